@@ -1,0 +1,123 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "engine/EngineRecords.h"
+#include "parameters/ParameterTable.h"
+
+#include <array>
+#include <atomic>
+
+/** The instrument's audio processor: owner of the parameters, the patch slots,
+    the engine state, the embedded sounds and the request fields through which
+    the interface talks to the audio thread. */
+class ZorvelAudioProcessor : public juce::AudioProcessor
+{
+public:
+    using RenderSettings = zorvel::RenderSettings;
+    using ModulationFrame = zorvel::ModulationFrame;
+    using ModEngineState = zorvel::ModEngineState;
+    using Voice = zorvel::Voice;
+    using PostFxState = zorvel::PostFxState;
+    using EmbeddedOneShot = zorvel::EmbeddedOneShot;
+    using CatSampleSource = zorvel::CatSampleSource;
+
+    ZorvelAudioProcessor();
+    ~ZorvelAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    static juce::StringArray getLfoDivisionNames();
+
+    static juce::File getPersistentModeSettingsFile();
+    static void savePersistentCatModeSetting (bool catLevel);
+
+    //==============================================================================
+    juce::UndoManager undoManager;
+    juce::AudioProcessorValueTreeState apvts;
+
+    // Engine state: owned by the audio thread after construction.
+    Voice activeVoice;
+    Voice tailVoice;
+    bool declickActive = false;
+    float declickStart = 0.0f;
+    float tailLastOutput = 0.0f;
+    float declickValue = 0.0f;
+    juce::int64 declickLength = 0;
+    juce::int64 declickPosition = 0;
+    std::atomic<double> engineSampleRate { 44100.0 };
+    std::atomic<double> hostBpm { 120.0 };
+    juce::int64 tempoPollCountdown = 0;
+    juce::uint32 voiceRandomState = 0x6d2b79f5;
+
+    /** Cached live values of the engine's parameters, by host position. */
+    std::array<std::atomic<float>*, zorvel::engineParameterCount> rawParameters {};
+
+    // Patch slots.
+    juce::ValueTree defaultPatch, whiskelInitPatch, gyrabbleInitPatch, gyrabbleManualInitPatch,
+        zorvelPatch, whiskelPatch, gyrabblePatch;
+
+    juce::SmoothedValue<float> outputGainSmoother;
+    juce::SmoothedValue<float> limiterAmountSmoother;
+    zorvel::LimiterFrameState limiterState;
+    int currentLimiterMode = 2;
+    int previousLimiterMode = 2;
+    int limiterCrossfadeLength = 0;
+    int limiterCrossfadePosition = 0;
+    ModEngineState modState;
+    PostFxState postFx;
+    bool lastBlockWhiskelMode = false;
+    bool effectsFlushed = false;
+    juce::int64 quietSampleCount = 0;
+
+    // Requests from the interface (taken by the audio thread with an exchange) and reports back.
+    std::atomic<bool> auditionRequested { false };
+    std::atomic<bool> stopRequested { false };
+    std::atomic<bool> resetRequested { false };
+    bool stopFlushPending = false;
+    std::array<std::atomic<bool>, 4> oneShotRequests {};
+    std::atomic<juce::uint64> requestCounter { 0 };
+    std::atomic<juce::uint64> stopRequestId { 0 };
+    std::atomic<juce::uint64> voiceOverRequestId { 0 };
+    std::atomic<int> voiceOverRequestKind { 0 };
+    juce::uint64 lastHandledVoiceOverId = 0;
+    std::atomic<bool> voiceOverPlaying { false };
+    std::atomic<juce::uint64> finishedVoiceOverId { 0 };
+    juce::uint64 playingEnterVoiceOverId = 0;
+    std::atomic<bool> whiskelModeActive { false };
+    std::array<EmbeddedOneShot, 10> oneShots;
+    std::atomic<int> scoreSoundRequest { 0 };
+    int activeVoiceOverKind = 0;
+    int gyrabbleEntryCount = 0;
+    int stopFadeRemaining = 0;
+    int stopFadeLength = 0;
+    float heldOutput[2] {};
+    float lastOutput[2] {};
+    std::array<CatSampleSource, 20> catSamples;
+    juce::ThreadPool renderThreadPool { 1 };
+    std::atomic<bool> exportInProgress { false };
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZorvelAudioProcessor)
+};

@@ -1,0 +1,65 @@
+#include "engine/PluginProcessor.h"
+#include "parameters/ParameterTable.h"
+
+#include <cmath>
+
+namespace
+{
+juce::StringArray namesOf (const zorvel::ChoiceList& list)
+{
+    juce::StringArray names;
+    for (int i = 0; i < list.size; ++i)
+        names.add (list.names[i]);
+    return names;
+}
+
+juce::NormalisableRange<float> rangeOf (const zorvel::ParameterInfo& info)
+{
+    const auto start = static_cast<float> (info.start);
+    const auto end = static_cast<float> (info.end);
+
+    if (info.step > 0.0)
+        return { start, end, static_cast<float> (info.step), 1.0f, false };
+
+    // Continuous ranges put their centre value at the middle of the travel.
+    const auto centre = static_cast<float> (info.centre);
+    const float skew = std::log (0.5f) / std::log ((centre - start) / (end - start));
+    return { start, end, 0.0f, skew, false };
+}
+} // namespace
+
+juce::AudioProcessorValueTreeState::ParameterLayout ZorvelAudioProcessor::createParameterLayout()
+{
+    std::vector<std::unique_ptr<juce::RangedAudioParameter>> parameters;
+    parameters.reserve (zorvel::parameterCount);
+
+    for (int i = 0; i < zorvel::parameterCount; ++i)
+    {
+        const auto& info = zorvel::parameterInfo (i);
+        const juce::ParameterID id { info.id, 1 };
+
+        switch (info.kind)
+        {
+            case zorvel::ParamKind::floating:
+                parameters.push_back (std::make_unique<juce::AudioParameterFloat> (
+                    id, info.name, rangeOf (info), static_cast<float> (info.defaultValue)));
+                break;
+            case zorvel::ParamKind::choice:
+                parameters.push_back (std::make_unique<juce::AudioParameterChoice> (
+                    id, info.name, namesOf (*info.choices), static_cast<int> (info.defaultValue)));
+                break;
+            case zorvel::ParamKind::boolean:
+                parameters.push_back (std::make_unique<juce::AudioParameterBool> (id, info.name, info.defaultValue != 0.0));
+                break;
+        }
+    }
+
+    return { parameters.begin(), parameters.end() };
+}
+
+juce::StringArray ZorvelAudioProcessor::getLfoDivisionNames()
+{
+    auto names = namesOf (zorvel::divisionNames);
+    names.add ("1/64");
+    return names;
+}
