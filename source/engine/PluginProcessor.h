@@ -2,7 +2,12 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "engine/EngineRecords.h"
+#include "engine/EmbeddedSounds.h"
+#include "engine/Limiter.h"
+#include "engine/ModulationEngine.h"
+#include "engine/PostFx.h"
+#include "engine/RenderSettings.h"
+#include "engine/Voice.h"
 #include "parameters/ParameterTable.h"
 
 #include <array>
@@ -50,6 +55,23 @@ public:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     static juce::StringArray getLfoDivisionNames();
 
+    //==============================================================================
+    // Sound engine.
+    RenderSettings captureRenderSettings() const;
+    void startVoice (int note, float velocity);
+    float renderVoiceSample (Voice& voice, const RenderSettings& settings, const ModulationFrame& frame, double sampleRate) const;
+    static ModulationFrame renderModulationFrame (const RenderSettings& settings, ModEngineState& state, double sampleRate, double bpm);
+    static float stepPatternValue (int pattern, int step);
+    static void processPostFxSample (float& left, float& right, const RenderSettings& settings, const ModulationFrame& frame,
+                                     PostFxState& state, double sampleRate, double bpm);
+
+    // Embedded sounds.
+    static void loadEmbeddedWav (const void* data, size_t size, EmbeddedOneShot& shot);
+    static void loadCatSample (const void* data, size_t size, float rootHz, CatSampleSource& source);
+    static void analyseCatSampleRegion (CatSampleSource& source);
+    float getCatSampleDisplayValue (int waveformIndex, float position) const;
+
+    //==============================================================================
     static juce::File getPersistentModeSettingsFile();
     static void savePersistentCatModeSetting (bool catLevel);
 
@@ -119,5 +141,11 @@ public:
     std::atomic<bool> exportInProgress { false };
 
 private:
+    void flushPostFx();
+    void resetModState();
+    void beginVoiceFade (Voice& voice);
+    void renderRange (int start, int end, juce::AudioBuffer<float>& buffer, const RenderSettings& settings, double bpm, float& blockPeak);
+    void loadEmbeddedSounds();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZorvelAudioProcessor)
 };

@@ -1,17 +1,10 @@
 #pragma once
 
-// Placeholder engine records; each grows into its own header as the engine is built.
 #include <juce_audio_basics/juce_audio_basics.h>
 
 namespace zorvel
 {
-struct RenderSettings {};
-struct ModulationFrame { float values[27] {}; };
-struct ModEngineState { juce::uint32 randomState = 0x13579bdf; };
-struct Voice { bool active = false; };
-struct PostFxState { double preparedRate = 44100.0; };
-struct LimiterFrameState { float gainA = 1.0f, gainB = 1.0f; };
-
+/** A decoded one-shot clip and its playback position. */
 struct EmbeddedOneShot
 {
     juce::AudioBuffer<float> audio;
@@ -20,6 +13,7 @@ struct EmbeddedOneShot
     double position = 0.0;
 };
 
+/** A decoded cat recording with its audible region and level correction. */
 struct CatSampleSource
 {
     juce::AudioBuffer<float> audio;

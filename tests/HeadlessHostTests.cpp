@@ -1,0 +1,115 @@
+#include "TestSupport.h"
+#include "engine/PluginProcessor.h"
+#include "host/HeadlessHost.h"
+
+#include <gtest/gtest.h>
+
+TEST (HeadlessHost, RendersTheRequestedFramesAtEveryRateAndBlockSize)
+{
+    zorvel::test::ScopedTemporaryHome home;
+
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+        for (int block : { 1, 64, 512, 1000 })
+        {
+            zorvel::host::RenderRequest request;
+            request.sampleRate = rate;
+            request.blockSize = block;
+            request.lengthSeconds = 0.25;
+            request.events.push_back ({ zorvel::host::MidiEventSpec::Kind::note, 48, 100, 0.01 });
+
+            const auto result = zorvel::host::render (request);
+            ASSERT_TRUE (result.ok) << result.error;
+            EXPECT_EQ (result.audio.getNumSamples(), (int) std::llround (0.25 * rate)) << rate << " " << block;
+            EXPECT_EQ (result.audio.getNumChannels(), 2);
+        }
+}
+
+TEST (HeadlessHost, SavesAndRestoresTheStateBlob)
+{
+    zorvel::test::ScopedTemporaryHome home;
+    const auto blob = home.path().getChildFile ("state.bin");
+
+    zorvel::host::RenderRequest save;
+    save.lengthSeconds = 0.01;
+    save.parameters.push_back ({ "startPitch", 5.0f });
+    save.stateOut = blob;
+    ASSERT_TRUE (zorvel::host::render (save).ok);
+    ASSERT_TRUE (blob.existsAsFile());
+
+    ZorvelAudioProcessor restored;
+    zorvel::host::RenderRequest load;
+    load.lengthSeconds = 0.01;
+    load.stateIn = blob;
+    ASSERT_TRUE (zorvel::host::render (restored, load).ok);
+    EXPECT_FLOAT_EQ (restored.apvts.getRawParameterValue ("startPitch")->load(), 5.0f);
+}
+
+TEST (HeadlessHost, RefusesBadRequests)
+{
+    zorvel::test::ScopedTemporaryHome home;
+
+    auto withChange = [] (auto change)
+    {
+        zorvel::host::RenderRequest r;
+        r.lengthSeconds = 0.01;
+        change (r);
+        return zorvel::host::render (r);
+    };
+
+    EXPECT_FALSE (withChange ([] (auto& r) { r.blockSize = 0; }).ok);
+    EXPECT_FALSE (withChange ([] (auto& r) { r.sampleRate = std::nan (""); }).ok);
+    EXPECT_FALSE (withChange ([] (auto& r) { r.lengthSeconds = -1; }).ok);
+    EXPECT_FALSE (withChange ([] (auto& r) { r.numChannels = 6; }).ok);
+    EXPECT_FALSE (withChange ([&] (auto& r) { r.stateIn = home.path().getChildFile ("missing.bin"); }).ok);
+    EXPECT_FALSE (withChange ([] (auto& r) { r.parameters.push_back ({ "noSuchParameter", 1.0f }); }).ok);
+}
+
+namespace
+{
+struct RunResult { int exitCode; juce::String output; };
+
+RunResult runHost (const juce::StringArray& args)
+{
+    juce::ChildProcess child;
+    juce::StringArray command { ZORVEL_HOST_BINARY };
+    command.addArray (args);
+    if (! child.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return { -1, {} };
+    const auto output = child.readAllProcessOutput();
+    child.waitForProcessToFinish (60000);
+    return { (int) child.getExitCode(), output };
+}
+} // namespace
+
+TEST (HeadlessHostProgram, WritesAWavAndExplainsBadArguments)
+{
+    zorvel::test::ScopedTemporaryHome home;
+    const auto out = home.path().getChildFile ("drop.wav");
+
+    const auto ok = runHost ({ "--out", out.getFullPathName(), "--rate", "44100", "--seconds", "0.5", "--note", "48:100:0" });
+    EXPECT_EQ (ok.exitCode, 0) << ok.output;
+    ASSERT_TRUE (out.existsAsFile());
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (out.createInputStream().release(), true));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->lengthInSamples, 22050);
+    EXPECT_EQ (reader->numChannels, 2u);
+    EXPECT_DOUBLE_EQ (reader->sampleRate, 44100.0);
+
+    struct Bad { juce::StringArray args; };
+    const Bad bad[] = {
+        { { "--rate", "48000" } },                                            // no output
+        { { "--out", out.getFullPathName(), "--note", "48:100" } },           // malformed event
+        { { "--out", out.getFullPathName(), "--block", "0" } },               // impossible block
+        { { "--out", out.getFullPathName(), "--load-state", "/nonexistent/blob" } },
+        { { "--out", out.getFullPathName(), "--bogus", "1" } },
+        { { "--out" } },
+    };
+    for (const auto& b : bad)
+    {
+        const auto r = runHost (b.args);
+        EXPECT_NE (r.exitCode, 0) << b.args.joinIntoString (" ");
+        EXPECT_TRUE (r.output.startsWith ("zorvel-host: ")) << r.output;
+    }
+}

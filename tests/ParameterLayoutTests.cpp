@@ -1,0 +1,151 @@
+#include "engine/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::RangedAudioParameter& param (ZorvelAudioProcessor& p, const char* id)
+{
+    auto* found = p.apvts.getParameter (id);
+    if (found == nullptr)
+        throw std::runtime_error (std::string ("no parameter ") + id);
+    return *found;
+}
+
+float realAt (ZorvelAudioProcessor& p, const char* id, float normalised)
+{
+    auto& prm = param (p, id);
+    return prm.convertFrom0to1 (normalised);
+}
+
+float setAndRead (ZorvelAudioProcessor& p, const char* id, float realValue)
+{
+    auto& prm = param (p, id);
+    prm.setValueNotifyingHost (prm.convertTo0to1 (realValue));
+    return p.apvts.getRawParameterValue (id)->load();
+}
+} // namespace
+
+TEST (ParameterLayout, HostSeesAllParametersInOrderWithTheirKinds)
+{
+    ZorvelAudioProcessor p;
+    const auto& params = p.getParameters();
+    ASSERT_EQ (params.size(), 137);
+
+    int floats = 0, choices = 0, bools = 0;
+    for (auto* prm : params)
+    {
+        if (dynamic_cast<juce::AudioParameterFloat*> (prm) != nullptr) ++floats;
+        else if (dynamic_cast<juce::AudioParameterChoice*> (prm) != nullptr) ++choices;
+        else if (dynamic_cast<juce::AudioParameterBool*> (prm) != nullptr) ++bools;
+        EXPECT_TRUE (prm->isAutomatable());
+        EXPECT_FALSE (prm->isMetaParameter());
+        EXPECT_EQ (prm->getLabel(), juce::String());
+        EXPECT_EQ (prm->getVersionHint(), 1);
+    }
+    EXPECT_EQ (floats, 70);
+    EXPECT_EQ (choices, 35);
+    EXPECT_EQ (bools, 32);
+
+    auto idOf = [] (juce::AudioProcessorParameter* prm) { return dynamic_cast<juce::RangedAudioParameter*> (prm)->getParameterID(); };
+    EXPECT_EQ (idOf (params.getFirst()), "startPitch");
+    EXPECT_EQ (params.getFirst()->getName (100), "Start Pitch");
+    EXPECT_EQ (idOf (params.getLast()), "gyrabbleSparkDuality");
+    EXPECT_EQ (params.getLast()->getName (100), "Gyrabble Spark Duality");
+    EXPECT_EQ (param (p, "reverbWidth").getName (100), "Reverb Huuuge Ay");
+
+    // The tree holds no parameter groups.
+    EXPECT_EQ (p.getParameterTree().getSubgroups (false).size(), 0);
+}
+
+TEST (ParameterLayout, EveryContinuousParameterHasItsCentreAtHalfTravel)
+{
+    ZorvelAudioProcessor p;
+    int continuous = 0;
+
+    for (int i = 0; i < zorvel::parameterCount; ++i)
+    {
+        const auto& info = zorvel::parameterInfo (i);
+        if (info.kind != zorvel::ParamKind::floating || info.step > 0.0)
+            continue;
+
+        ++continuous;
+        EXPECT_NEAR (realAt (p, info.id, 0.5f), info.centre, info.centre * 1.0e-4) << info.id;
+        EXPECT_FLOAT_EQ (realAt (p, info.id, 0.0f), (float) info.start) << info.id;
+        EXPECT_FLOAT_EQ (realAt (p, info.id, 1.0f), (float) info.end) << info.id;
+    }
+    EXPECT_EQ (continuous, 17);
+
+    // A few centres written out, independent of the table.
+    EXPECT_NEAR (realAt (p, "dropTime", 0.5f), 2.43f, 1.0e-4f);
+    EXPECT_NEAR (realAt (p, "filterCutoff", 0.5f), 1000.0f, 0.05f);
+    EXPECT_NEAR (realAt (p, "lfo4Rate", 0.5f), 0.73f, 1.0e-4f);
+    EXPECT_NEAR (realAt (p, "delayTimeR", 0.5f), 0.375f, 1.0e-5f);
+    EXPECT_NEAR (param (p, "dropTime").getNormalisableRange().skew, 0.273708f, 1.0e-5f);
+    EXPECT_NEAR (param (p, "lfo1Rate").getNormalisableRange().skew, 0.0645823f, 1.0e-6f);
+}
+
+TEST (ParameterLayout, ChoiceListsEndWhereTheyShould)
+{
+    ZorvelAudioProcessor p;
+    struct Case { const char* id; int lastIndex; const char* lastName; };
+    const Case cases[] = {
+        { "lfo1Division", 19, "1/64" }, { "lfo4Division", 19, "1/64" }, { "dropDivision", 18, "16/1T" },
+        { "delayDivisionR", 18, "16/1T" }, { "waveform", 29, "Haskett Cat Meow" }, { "modEnvTarget", 26, "Comb Feedback" },
+        { "reverbRoom", 11, "Cavernous Nebulonic Void" }, { "filterAutoModShape", 4, "Sample & Hold" },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto* choice = dynamic_cast<juce::AudioParameterChoice*> (&param (p, c.id));
+        ASSERT_NE (choice, nullptr) << c.id;
+        EXPECT_EQ ((int) realAt (p, c.id, 1.0f), c.lastIndex) << c.id;
+        EXPECT_EQ (choice->choices.size(), c.lastIndex + 1) << c.id;
+        EXPECT_EQ (choice->choices[c.lastIndex], c.lastName) << c.id;
+    }
+
+    const auto lfoNames = ZorvelAudioProcessor::getLfoDivisionNames();
+    auto* dropDivision = dynamic_cast<juce::AudioParameterChoice*> (&param (p, "dropDivision"));
+    ASSERT_EQ (lfoNames.size(), 20);
+    EXPECT_EQ (lfoNames[19], "1/64");
+    for (int i = 0; i < 19; ++i)
+        EXPECT_EQ (lfoNames[i], dropDivision->choices[i]);
+}
+
+TEST (ParameterLayout, SteppedFloatsSnapToTheirStep)
+{
+    ZorvelAudioProcessor p;
+    EXPECT_FLOAT_EQ (setAndRead (p, "startPitch", -12.4f), -12.0f);
+    EXPECT_FLOAT_EQ (setAndRead (p, "curve", -0.7504f), -0.75f);
+    EXPECT_NEAR (setAndRead (p, "grainSpacing", 123.456f), 123.5f, 1.0e-3f);
+    EXPECT_NEAR (setAndRead (p, "outputGain", -3.333f), -3.33f, 1.0e-4f);
+    EXPECT_FLOAT_EQ (setAndRead (p, "octave", 2.6f), 3.0f);
+}
+
+TEST (ParameterLayout, DefaultsThatStandOut)
+{
+    ZorvelAudioProcessor p;
+    auto value = [&p] (const char* id) { return p.apvts.getRawParameterValue (id)->load(); };
+
+    EXPECT_FLOAT_EQ (value ("attackTime"), 0.008f);
+    EXPECT_FLOAT_EQ (value ("waveSpacing"), 100.0f);
+    EXPECT_FLOAT_EQ (value ("reverbWidth"), 1.0f);
+    EXPECT_FLOAT_EQ (value ("limiterMode"), 2.0f);
+    EXPECT_FLOAT_EQ (value ("modEnvMode"), 1.0f);
+    EXPECT_FLOAT_EQ (value ("lfo1Wave"), 0.0f);
+    EXPECT_FLOAT_EQ (value ("lfo2Wave"), 1.0f);
+    EXPECT_FLOAT_EQ (value ("lfo3Wave"), 2.0f);
+    EXPECT_FLOAT_EQ (value ("lfo4Wave"), 3.0f);
+    EXPECT_FLOAT_EQ (value ("delayPanL"), -1.0f);
+    EXPECT_FLOAT_EQ (value ("filterCutoff"), 20000.0f);
+
+    int trueBools = 0;
+    for (auto* prm : p.getParameters())
+        if (auto* b = dynamic_cast<juce::AudioParameterBool*> (prm))
+            if (b->get())
+            {
+                ++trueBools;
+                EXPECT_EQ (b->getParameterID(), "stepSync");
+            }
+    EXPECT_EQ (trueBools, 1);
+}
