@@ -48,17 +48,6 @@ bool ZorvelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
     return out == juce::AudioChannelSet::mono() || out == juce::AudioChannelSet::stereo();
 }
 
-void ZorvelAudioProcessor::prepareToPlay (double sampleRate, int)
-{
-    engineSampleRate.store (sampleRate >= 8000.0 ? sampleRate : 8000.0, std::memory_order_relaxed);
-}
-
-void ZorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-    buffer.clear();
-}
-
 void ZorvelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     if (auto xml = apvts.copyState().createXml())

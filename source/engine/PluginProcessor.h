@@ -72,6 +72,31 @@ public:
     float getCatSampleDisplayValue (int waveformIndex, float position) const;
 
     //==============================================================================
+    // Posting requests to the audio thread, in the order the block driver relies on.
+    void postAuditionRequest() noexcept { auditionRequested.store (true); }
+
+    void postStopRequest() noexcept
+    {
+        stopRequestId.store (requestCounter.fetch_add (1) + 1);
+        stopRequested.store (true);
+    }
+
+    void postVoiceOverRequest (int kind) noexcept
+    {
+        voiceOverRequestKind.store (kind);
+        voiceOverRequestId.store (requestCounter.fetch_add (1) + 1, std::memory_order_release);
+    }
+
+    void postLevelSwitchReset() noexcept
+    {
+        auditionRequested.store (false);
+        resetRequested.store (true);
+    }
+
+    void postCueRequest (int slot) noexcept { oneShotRequests[(size_t) slot].store (true); }
+    void postScoreSoundRequest (int number) noexcept { scoreSoundRequest.store (number); }
+
+    //==============================================================================
     static juce::File getPersistentModeSettingsFile();
     static void savePersistentCatModeSetting (bool catLevel);
 
