@@ -1,0 +1,108 @@
+// Cost of rendering one second of audio at 48 kHz in blocks of 512 samples.
+// Run: build/benchmarks/zorvel-benchmarks
+
+#include "engine/PluginProcessor.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+struct Setting { const char* id; float value; };
+
+void set (ZorvelAudioProcessor& p, const Setting& s)
+{
+    auto* prm = p.apvts.getParameter (s.id);
+    prm->setValueNotifyingHost (prm->convertTo0to1 (s.value));
+}
+
+const Setting modulationRouted[] = {
+    { "lfo1Depth", 0.4f }, { "lfo1Target", 0.0f }, { "lfo2Depth", 0.3f }, { "lfo2Target", 1.0f },
+    { "lfo3Depth", 0.5f }, { "lfo3Target", 6.0f }, { "lfo4Depth", 0.2f }, { "lfo4Target", 7.0f },
+    { "lfo3Wave", 5.0f }, { "lfo4Wave", 4.0f }, { "modEnvAmount", 0.5f }, { "modEnvTarget", 3.0f },
+    { "stepDepth", 0.3f }, { "stepTarget", 5.0f },
+};
+
+const Setting fullEffects[] = {
+    { "waveform", 10.0f }, { "filterType", 3.0f }, { "filterMix", 1.0f }, { "filterCutoff", 1200.0f },
+    { "filterCutoffAlt", 1.0f }, { "filterAutoModAmount", 0.6f }, { "filterResonanceAlt", 1.0f }, { "filterAutoModRate", 2.0f },
+    { "delayStereoMode", 1.0f }, { "delayMixL", 0.5f }, { "delayMixR", 0.5f }, { "delayWarbleL", 0.5f },
+    { "delayWarbleR", 0.4f }, { "reverbRoom", 11.0f }, { "reverbMix", 0.5f },
+};
+
+template <size_t N>
+std::vector<Setting> listOf (const Setting (&settings)[N])
+{
+    return { settings, settings + N };
+}
+
+void renderSecond (benchmark::State& state, bool catLevel, const std::vector<Setting>& settings)
+{
+    ZorvelAudioProcessor p;
+    p.whiskelModeActive.store (catLevel);
+    set (p, { "dropTime", 30.0f });
+    for (const auto& s : settings)
+        set (p, s);
+
+    p.prepareToPlay (sampleRate, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
+    p.processBlock (buffer, midi);
+    midi.clear();
+
+    const int blocksPerSecond = (int) (sampleRate / blockSize);
+    for (auto _ : state)
+        for (int b = 0; b < blocksPerSecond; ++b)
+        {
+            p.processBlock (buffer, midi);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
+        }
+
+    state.counters["audio_s_per_s"] = benchmark::Counter ((double) state.iterations(), benchmark::Counter::kIsRate);
+}
+} // namespace
+
+static void BaseLevelDrop (benchmark::State& state)
+{
+    renderSecond (state, false, {});
+}
+
+static void CatLevelDropWithModulation (benchmark::State& state)
+{
+    renderSecond (state, true, listOf (modulationRouted));
+}
+
+static void CatLevelGranularFullEffects (benchmark::State& state)
+{
+    auto settings = listOf (modulationRouted);
+    for (const auto& s : fullEffects)
+        settings.push_back (s);
+    renderSecond (state, true, settings);
+}
+
+BENCHMARK (BaseLevelDrop)->Unit (benchmark::kMillisecond);
+BENCHMARK (CatLevelDropWithModulation)->Unit (benchmark::kMillisecond);
+BENCHMARK (CatLevelGranularFullEffects)->Unit (benchmark::kMillisecond);
+
+int main (int argc, char** argv)
+{
+    // Keep the benchmark's per-user files out of the real home folder.
+    const auto home = juce::File::createTempFile ("zorvel-bench-home");
+    home.createDirectory();
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    home.deleteRecursively();
+    return 0;
+}
