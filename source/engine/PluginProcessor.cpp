@@ -22,19 +22,19 @@ ZorvelAudioProcessor::ZorvelAudioProcessor()
     for (int i = 0; i < zorvel::engineParameterCount; ++i)
         rawParameters[(size_t) i] = apvts.getRawParameterValue (zorvel::parameterInfo (i).id);
 
-    defaultPatch = apvts.copyState();
-    whiskelInitPatch = defaultPatch.createCopy();
-    gyrabbleInitPatch = defaultPatch.createCopy();
-    gyrabbleManualInitPatch = defaultPatch.createCopy();
-    zorvelPatch = defaultPatch.createCopy();
+    buildInitPatches();
 
     const bool catLevel = modeFileNamesCatLevel (getPersistentModeSettingsFile());
     whiskelModeActive.store (catLevel, std::memory_order_relaxed);
 
     if (catLevel)
+    {
         whiskelPatch = whiskelInitPatch.createCopy();
+        applyParameterPatch (whiskelPatch);
+    }
 
     apvts.state.setProperty ("whiskelMode", catLevel, nullptr);
+    loadEmbeddedSounds();
 }
 
 ZorvelAudioProcessor::~ZorvelAudioProcessor()
@@ -46,19 +46,6 @@ bool ZorvelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
 {
     const auto out = layouts.getMainOutputChannelSet();
     return out == juce::AudioChannelSet::mono() || out == juce::AudioChannelSet::stereo();
-}
-
-void ZorvelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    if (auto xml = apvts.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void ZorvelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (apvts.state.getType()))
-            apvts.replaceState (juce::ValueTree::fromXml (*xml));
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -72,6 +72,41 @@ public:
     float getCatSampleDisplayValue (int waveformIndex, float position) const;
 
     //==============================================================================
+    // Patches: whole sets of parameter values in real units.
+    juce::ValueTree captureParameterPatch();
+    void applyParameterPatch (const juce::ValueTree& patch);
+    juce::ValueTree capturePresetAuditionState();
+    void restorePresetAuditionState (const juce::ValueTree& patch);
+
+    /** The slot of the level that is active now: game, cat or base. */
+    juce::ValueTree& activeLevelPatchSlot();
+
+    juce::ValueTree makeWhiskelInitPatch() const;
+    void initialisePatch();
+    void initialiseGyrabblePatch();
+
+    // ---- Game-level randomise (parameters/Randomise.cpp) ----
+    /** Throws a new random sound onto the parameters as one undo step; leaves the
+        output gain and the limiter alone. Uses a freshly seeded generator. */
+    void randomiseGyrabblePatch();
+    /** The same with a caller's generator, so a run can be repeated. */
+    void randomiseGyrabblePatch (juce::Random& random);
+    // ---- end of game-level randomise ----
+
+    /** Fills the four init patches and the base level's slot (done by the constructor). */
+    void buildInitPatches();
+
+    /** Embedded init presets, by resource name. */
+    const char* embeddedWhiskelInitName = "WhiskelInit_wskl";
+    const char* embeddedGyrabbleInitName = "GyrabbleInit_wskl";
+    const char* embeddedGyrabbleManualInitName = "GyrabbleManualInit_gyrb";
+
+    /** Held by everything that reads or replaces the patch slots or the live tree as a
+        whole, so that a host saving or restoring on its own thread never overlaps the
+        message thread's patch changes. Never taken on the audio thread. */
+    juce::CriticalSection& getPatchLock() noexcept { return patchLock; }
+
+    //==============================================================================
     // Posting requests to the audio thread, in the order the block driver relies on.
     void postAuditionRequest() noexcept { auditionRequested.store (true); }
 
@@ -99,6 +134,14 @@ public:
     //==============================================================================
     static juce::File getPersistentModeSettingsFile();
     static void savePersistentCatModeSetting (bool catLevel);
+
+    // ---- Offline WAV export (persistence/RenderJob.cpp) ----
+    /** Renders one drop of the current sound to a 24-bit stereo WAV on the
+        render thread and reports (true, path) or (false, message) on the
+        message thread. Dropped without a report while another export runs. */
+    void exportCurrentDropToFileAsync (const juce::File& targetFile,
+                                       std::function<void (bool, const juce::String&)> onComplete);
+    // ---- end of offline WAV export ----
 
     //==============================================================================
     juce::UndoManager undoManager;
@@ -166,6 +209,8 @@ public:
     std::atomic<bool> exportInProgress { false };
 
 private:
+    juce::CriticalSection patchLock;
+
     void flushPostFx();
     void resetModState();
     void beginVoiceFade (Voice& voice);

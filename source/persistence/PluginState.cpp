@@ -1,0 +1,155 @@
+#include "engine/PluginProcessor.h"
+#include "persistence/SafeXml.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr juce::uint32 blobMagic = 0x21324356; // "VC2!"
+
+juce::String patchText (const juce::ValueTree& patch)
+{
+    return patch.isValid() ? patch.toXmlString() : juce::String();
+}
+
+/** The tree of a stored patch text, or an invalid tree when the text is empty or does not parse. */
+juce::ValueTree usablePatch (const juce::ValueTree& stored, const char* key)
+{
+    const auto text = stored.getProperty (key).toString();
+    if (text.isEmpty())
+        return {};
+
+    if (auto xml = zorvel::parseUntrustedXml (text))
+        return juce::ValueTree::fromXml (*xml);
+    return {};
+}
+
+juce::ValueTree withoutStorageKeys (const juce::ValueTree& stored, bool keepLevel)
+{
+    auto copy = stored.createCopy();
+    if (! keepLevel)
+        copy.removeProperty ("whiskelMode", nullptr);
+    for (auto* key : { "zorvelPatchXml", "whiskelPatchXml", "gyrabblePatchXml", "zorvStateVersion" })
+        copy.removeProperty (key, nullptr);
+    return copy;
+}
+} // namespace
+
+void ZorvelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const juce::ScopedLock lock (patchLock);
+
+    activeLevelPatchSlot() = captureParameterPatch().createCopy();
+
+    auto stored = apvts.copyState();
+    stored.setProperty ("whiskelMode", whiskelModeActive.load (std::memory_order_relaxed), nullptr);
+    stored.setProperty ("zorvStateVersion", 7, nullptr);
+    stored.setProperty ("zorvelPatchXml", patchText (zorvelPatch), nullptr);
+    stored.setProperty ("whiskelPatchXml", patchText (whiskelPatch), nullptr);
+    stored.setProperty ("gyrabblePatchXml", patchText (gyrabblePatch), nullptr);
+
+    destData.reset();
+    if (auto xml = stored.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void ZorvelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // Everything here reads outside input: check the frame, then parse with the safe reader.
+    if (data == nullptr || sizeInBytes < 9)
+        return;
+
+    const auto* bytes = static_cast<const char*> (data);
+    if (juce::ByteOrder::littleEndianInt (bytes) != blobMagic)
+        return;
+
+    const auto declared = (juce::int32) juce::ByteOrder::littleEndianInt (bytes + 4);
+    if (declared <= 0)
+        return;
+
+    const auto available = std::min<juce::int64> (declared, (juce::int64) sizeInBytes - 8);
+    const auto* text = bytes + 8;
+    const auto* nul = static_cast<const char*> (std::memchr (text, 0, (size_t) available));
+    const auto length = nul != nullptr ? (int) (nul - text) : (int) available;
+
+    auto xml = zorvel::parseUntrustedXml (juce::String::fromUTF8 (text, length));
+    if (xml == nullptr)
+        return;
+
+    const auto stored = juce::ValueTree::fromXml (*xml);
+    if (! stored.isValid() || stored.getType() != apvts.state.getType())
+        return;
+
+    const juce::ScopedLock lock (patchLock);
+
+    const bool level = stored.getProperty ("whiskelMode", false);
+    const bool gameFlag = stored.getProperty ("gyrabbleMode", false);
+    auto baseText = usablePatch (stored, "zorvelPatchXml");
+    auto catText = usablePatch (stored, "whiskelPatchXml");
+    auto gameText = usablePatch (stored, "gyrabblePatchXml");
+
+    if (level && gameFlag)
+    {
+        if (auto returnPatch = usablePatch (stored, "gyrabbleReturnPatchXml"); returnPatch.isValid())
+            catText = returnPatch;
+        if (! gameText.isValid())
+            gameText = withoutStorageKeys (stored, false);
+    }
+
+    const auto stripped = withoutStorageKeys (stored, false);
+
+    if (! baseText.isValid() && ! catText.isValid())
+    {
+        if (level)
+        {
+            catText = gameFlag ? whiskelInitPatch.createCopy() : stripped.createCopy();
+            baseText = defaultPatch.createCopy();
+        }
+        else
+        {
+            baseText = stripped.createCopy();
+        }
+    }
+
+    zorvelPatch = baseText.isValid() ? baseText.createCopy() : defaultPatch.createCopy();
+    whiskelPatch = catText.isValid() ? catText.createCopy() : (level ? whiskelInitPatch.createCopy() : juce::ValueTree());
+    gyrabblePatch = gameText.isValid() ? gameText.createCopy() : juce::ValueTree();
+
+    const juce::var sparksOn = (bool) stored.getProperty ("sparksOn", true);
+    const juce::var gyrabbleMode = level ? (bool) stored.getProperty ("gyrabbleMode", false) : false;
+    const juce::var previousOutput = stored.getProperty ("gyrabblePreviousOutput", -7.5);
+
+    const std::pair<const char*, juce::var> carried[] = {
+        { "sparksOn", sparksOn },
+        { "gyrabbleMode", gyrabbleMode },
+        { "gyrabblePreviousOutput", previousOutput },
+        { "gyrabbleCurrentScore", stored.getProperty ("gyrabbleCurrentScore", 0) },
+        { "gyrabblePlayerName", stored.getProperty ("gyrabblePlayerName", juce::String()) },
+        { "gyrabbleHighScoreEventCount", stored.getProperty ("gyrabbleHighScoreEventCount", 0) },
+        { "gyrabbleScoreboardOn", stored.getProperty ("gyrabbleScoreboardOn", true) },
+        { "gyrabbleTopScore1", stored.getProperty ("gyrabbleTopScore1", 0) },
+        { "gyrabbleTopName1", stored.getProperty ("gyrabbleTopName1", juce::String()) },
+        { "gyrabbleTopScore2", stored.getProperty ("gyrabbleTopScore2", 0) },
+        { "gyrabbleTopName2", stored.getProperty ("gyrabbleTopName2", juce::String()) },
+        { "gyrabbleTopScore3", stored.getProperty ("gyrabbleTopScore3", 0) },
+        { "gyrabbleTopName3", stored.getProperty ("gyrabbleTopName3", juce::String()) },
+    };
+
+    whiskelModeActive.store (level, std::memory_order_relaxed);
+
+    for (const auto& [key, value] : carried)
+        apvts.state.setProperty (key, value, nullptr);
+
+    applyParameterPatch (stripped);
+
+    apvts.state.setProperty ("whiskelMode", level, nullptr);
+    apvts.state.setProperty ("sparksOn", sparksOn, nullptr);
+    apvts.state.setProperty ("gyrabbleMode", gyrabbleMode, nullptr);
+    apvts.state.setProperty ("gyrabblePreviousOutput", previousOutput, nullptr);
+
+    for (auto* key : { "gyrabbleReturnPatchXml", "gyrabbleReturnPage", "gyrabbleReturnSparksOn" })
+        if (stored.hasProperty (key))
+            apvts.state.setProperty (key, stored.getProperty (key), nullptr);
+
+    savePersistentCatModeSetting (level);
+}

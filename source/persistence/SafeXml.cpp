@@ -1,0 +1,86 @@
+#include "persistence/SafeXml.h"
+
+namespace zorvel
+{
+namespace
+{
+constexpr int maxNestingDepth = 32;
+
+/** A quick scan that refuses anything our documents never contain: document
+    type or entity declarations, and elements nested deeper than a patch could be. */
+bool looksSafe (const juce::String& text)
+{
+    int depth = 0;
+    auto p = text.getCharPointer();
+
+    while (! p.isEmpty())
+    {
+        if (*p != '<')
+        {
+            ++p;
+            continue;
+        }
+
+        ++p;
+        const auto next = *p;
+
+        if (next == '!')
+        {
+            // Comments and CDATA are harmless; declarations are not.
+            if (p.compareUpTo (juce::CharPointer_ASCII ("!--"), 3) != 0 && p.compareUpTo (juce::CharPointer_ASCII ("![CDATA["), 8) != 0)
+                return false;
+            continue;
+        }
+
+        if (next == '?')
+            continue;
+
+        if (next == '/')
+        {
+            --depth;
+            continue;
+        }
+
+        // An opening tag: find its end, skipping quoted attribute values.
+        juce::juce_wchar quote = 0, previous = 0;
+        while (! p.isEmpty())
+        {
+            const auto c = *p;
+            if (quote != 0)
+            {
+                if (c == quote)
+                    quote = 0;
+            }
+            else if (c == '"' || c == '\'')
+                quote = c;
+            else if (c == '>')
+                break;
+            previous = c;
+            ++p;
+        }
+
+        if (previous != '/' && ++depth > maxNestingDepth)
+            return false;
+    }
+
+    return true;
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
+{
+    if (text.getNumBytesAsUTF8() > (size_t) maxUntrustedXmlBytes || ! looksSafe (text))
+        return nullptr;
+
+    juce::XmlDocument document (text);
+    return document.getDocumentElement();
+}
+
+std::unique_ptr<juce::XmlElement> parseUntrustedXmlFile (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() > maxUntrustedXmlBytes)
+        return nullptr;
+
+    return parseUntrustedXml (file.loadFileAsString());
+}
+} // namespace zorvel

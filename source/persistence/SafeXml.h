@@ -1,0 +1,17 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace zorvel
+{
+/** The largest XML text we accept from outside (state blobs, patch texts, preset and score files). */
+inline constexpr int maxUntrustedXmlBytes = 2 * 1024 * 1024;
+
+/** Parses XML that came from outside the program. Returns null for text that is
+    too large, nested too deeply, declares a document type or entities, or does
+    not parse. The text is parsed from memory: nothing outside it is ever read. */
+std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text);
+
+/** The same for a file, refusing files larger than the limit before reading them. */
+std::unique_ptr<juce::XmlElement> parseUntrustedXmlFile (const juce::File& file);
+} // namespace zorvel

@@ -1,0 +1,289 @@
+#include "TestSupport.h"
+#include "engine/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+struct Rig
+{
+    zorvel::test::ScopedTemporaryHome home;
+    std::unique_ptr<ZorvelAudioProcessor> owned = std::make_unique<ZorvelAudioProcessor>();
+    ZorvelAudioProcessor& p = *owned;
+
+    float value (const char* id) { return p.apvts.getRawParameterValue (id)->load(); }
+
+    void set (const char* id, float real)
+    {
+        auto* prm = p.apvts.getParameter (id);
+        prm->setValueNotifyingHost (prm->convertTo0to1 (real));
+    }
+
+    juce::MemoryBlock save()
+    {
+        juce::MemoryBlock blob;
+        p.getStateInformation (blob);
+        return blob;
+    }
+
+    void restore (const juce::MemoryBlock& blob) { p.setStateInformation (blob.getData(), (int) blob.getSize()); }
+
+    juce::File modeFile() const { return home.path().getChildFile (".config/Brimvale Audio/Zorvel/Mode.setting"); }
+};
+
+/** A blob frame around arbitrary text, with an optional declared length. */
+juce::MemoryBlock blobOf (const juce::String& text, int declaredLength = -1, bool nul = true)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt (declaredLength >= 0 ? declaredLength : (int) text.getNumBytesAsUTF8());
+    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    if (nul)
+        out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+juce::String storedText (const juce::MemoryBlock& blob)
+{
+    return juce::String::fromUTF8 (static_cast<const char*> (blob.getData()) + 8, (int) blob.getSize() - 9);
+}
+
+juce::ValueTree storedTree (const juce::MemoryBlock& blob)
+{
+    return juce::ValueTree::fromXml (storedText (blob));
+}
+} // namespace
+
+TEST (PluginState, BlobLayoutIsExactAndRepeatable)
+{
+    Rig r;
+    r.set ("startPitch", 2.0f);
+    const auto blob = r.save();
+    const auto* bytes = static_cast<const juce::uint8*> (blob.getData());
+
+    ASSERT_GT (blob.getSize(), 9u);
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) bytes, 4), "VC2!");
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), (juce::uint32) blob.getSize() - 9);
+    EXPECT_EQ (bytes[blob.getSize() - 1], 0);
+
+    const auto text = storedText (blob);
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS "));
+    EXPECT_FALSE (text.containsAnyOf ("\r\n"));
+
+    const auto tree = storedTree (blob);
+    EXPECT_EQ ((int) tree["zorvStateVersion"], 7);
+    EXPECT_FALSE ((bool) tree["whiskelMode"]);
+    EXPECT_TRUE (tree["zorvelPatchXml"].toString().contains ("\r\n"));
+    EXPECT_EQ (tree["whiskelPatchXml"].toString(), "");
+    EXPECT_EQ (tree["gyrabblePatchXml"].toString(), "");
+    EXPECT_EQ (tree.getNumChildren(), 137);
+
+    // The parameter children are sorted by identifier.
+    for (int i = 1; i < tree.getNumChildren(); ++i)
+        EXPECT_LT (tree.getChild (i - 1)["id"].toString().compare (tree.getChild (i)["id"].toString()), 0);
+
+    EXPECT_EQ (r.save(), blob);
+}
+
+TEST (PluginState, RoundTripRestoresParametersLevelPatchesAndCarriedKeys)
+{
+    Rig a;
+    a.p.whiskelModeActive.store (true);
+    a.p.apvts.state.setProperty ("gyrabbleMode", false, nullptr);
+    a.set ("waveform", 14.0f);
+    a.set ("reverbMix", 0.4f);
+    a.p.zorvelPatch = a.p.defaultPatch.createCopy();
+    a.p.zorvelPatch.getChildWithProperty ("id", "startPitch").setProperty ("value", 9.0, nullptr);
+    a.p.apvts.state.setProperty ("gyrabbleCurrentScore", 123456789, nullptr);
+    a.p.apvts.state.setProperty ("gyrabbleTopName1", "Ada", nullptr);
+    a.p.apvts.state.setProperty ("uiScalePercent", 150, nullptr);
+    a.p.apvts.state.setProperty ("whiskelReturnPage", 3, nullptr);
+    a.p.apvts.state.setProperty ("sparksOn", false, nullptr);
+    const auto blob = a.save();
+
+    Rig b;
+    b.restore (blob);
+    EXPECT_TRUE (b.p.whiskelModeActive.load());
+    EXPECT_FLOAT_EQ (b.value ("waveform"), 14.0f);
+    EXPECT_FLOAT_EQ (b.value ("reverbMix"), 0.4f);
+    EXPECT_FLOAT_EQ ((float) b.p.zorvelPatch.getChildWithProperty ("id", "startPitch")["value"], 9.0f);
+    EXPECT_TRUE (b.p.whiskelPatch.isValid());
+    EXPECT_FALSE (b.p.gyrabblePatch.isValid());
+
+    const auto& s = b.p.apvts.state;
+    EXPECT_EQ ((int) s["gyrabbleCurrentScore"], 123456789); // carried as stored
+    EXPECT_EQ (s["gyrabbleTopName1"].toString(), "Ada");
+    EXPECT_FALSE ((bool) s["sparksOn"]);
+    EXPECT_TRUE ((bool) s["whiskelMode"]);
+    EXPECT_FALSE (s.hasProperty ("uiScalePercent"));
+    EXPECT_FALSE (s.hasProperty ("whiskelReturnPage"));
+    EXPECT_FALSE (s.hasProperty ("zorvStateVersion"));
+    EXPECT_EQ (b.modeFile().loadFileAsString(), "Whiskel");
+}
+
+TEST (PluginState, BadBlobsChangeNothing)
+{
+    Rig r;
+    r.set ("startPitch", 5.0f);
+    const auto good = r.save();
+    r.modeFile().deleteFile();
+
+    juce::MemoryBlock wrongMagic (good);
+    static_cast<char*> (wrongMagic.getData())[0] = 'X';
+    juce::MemoryBlock negativeLength (good);
+    static_cast<juce::uint8*> (negativeLength.getData())[7] = 0x80;
+
+    const juce::String bomb = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\"><!ENTITY lol2 \"&lol;&lol;&lol;&lol;\">]>"
+                              "<PARAMETERS a=\"&lol2;\"/>";
+    const juce::String external = "<?xml version=\"1.0\"?><!DOCTYPE PARAMETERS SYSTEM \"/etc/passwd\"><PARAMETERS/>";
+    juce::String deep;
+    for (int i = 0; i < 5000; ++i) deep << "<PARAMETERS>";
+
+    struct Case { const char* what; juce::MemoryBlock blob; };
+    const Case cases[] = {
+        { "empty", {} },
+        { "eight bytes", juce::MemoryBlock (good.getData(), 8) },
+        { "wrong magic", wrongMagic },
+        { "zero length", blobOf ("<PARAMETERS/>", 0) },
+        { "negative length", negativeLength },
+        { "other root", blobOf ("<?xml version=\"1.0\"?> <SOMETHING whiskelMode=\"1\"/>") },
+        { "not xml", blobOf ("just some words") },
+        { "entity expansion", blobOf (bomb) },
+        { "external document type", blobOf (external) },
+        { "deep nesting", blobOf (deep) },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        r.p.setStateInformation (c.blob.getData(), (int) c.blob.getSize());
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0) << c.what;
+        EXPECT_FLOAT_EQ (r.value ("startPitch"), 5.0f) << c.what;
+        EXPECT_FALSE (r.p.whiskelModeActive.load()) << c.what;
+        EXPECT_FALSE (r.modeFile().existsAsFile()) << c.what;
+    }
+
+    // A declared length beyond the data reads only what is there.
+    auto text = storedText (good);
+    auto longer = blobOf (text, (int) text.getNumBytesAsUTF8() + 5000, false);
+    r.set ("startPitch", -1.0f);
+    r.restore (longer);
+    EXPECT_FLOAT_EQ (r.value ("startPitch"), 5.0f);
+}
+
+TEST (PluginState, StatesWithoutPatchTextsRebuildTheLevelSlots)
+{
+    struct Case { const char* what; bool cat; bool game; };
+    const Case cases[] = { { "base", false, false }, { "cat", true, false }, { "game", true, true } };
+
+    for (const auto& c : cases)
+    {
+        Rig r;
+        juce::ValueTree stored = r.p.defaultPatch.createCopy();
+        stored.getChildWithProperty ("id", "startPitch").setProperty ("value", 11.0, nullptr);
+        stored.setProperty ("whiskelMode", c.cat, nullptr);
+        stored.setProperty ("gyrabbleMode", c.game, nullptr);
+        r.restore (blobOf (stored.toXmlString()));
+
+        auto startOf = [] (const juce::ValueTree& patch) { return (float) patch.getChildWithProperty ("id", "startPitch")["value"]; };
+        EXPECT_FLOAT_EQ (r.value ("startPitch"), 11.0f) << c.what;
+        EXPECT_EQ ((bool) r.p.apvts.state["gyrabbleMode"], c.game) << c.what;
+
+        if (! c.cat)
+        {
+            EXPECT_FLOAT_EQ (startOf (r.p.zorvelPatch), 11.0f);
+            EXPECT_FALSE (r.p.whiskelPatch.isValid());
+            EXPECT_FALSE (r.p.gyrabblePatch.isValid());
+        }
+        else if (! c.game)
+        {
+            EXPECT_FLOAT_EQ (startOf (r.p.whiskelPatch), 11.0f);
+            EXPECT_TRUE (r.p.zorvelPatch.isEquivalentTo (r.p.defaultPatch));
+            EXPECT_FALSE (r.p.gyrabblePatch.isValid());
+        }
+        else
+        {
+            EXPECT_TRUE (r.p.whiskelPatch.isEquivalentTo (r.p.whiskelInitPatch));
+            EXPECT_TRUE (r.p.zorvelPatch.isEquivalentTo (r.p.defaultPatch));
+            EXPECT_FLOAT_EQ (startOf (r.p.gyrabblePatch), 11.0f);
+        }
+    }
+}
+
+TEST (PluginState, GameReturnPatchAndBaseLevelGameFlag)
+{
+    Rig r;
+    auto returnPatch = r.p.defaultPatch.createCopy();
+    returnPatch.getChildWithProperty ("id", "endPitch").setProperty ("value", 3.0, nullptr);
+    auto catPatch = r.p.defaultPatch.createCopy();
+    catPatch.getChildWithProperty ("id", "endPitch").setProperty ("value", -70.0, nullptr);
+
+    auto stored = r.p.defaultPatch.createCopy();
+    stored.setProperty ("whiskelMode", true, nullptr);
+    stored.setProperty ("gyrabbleMode", true, nullptr);
+    stored.setProperty ("whiskelPatchXml", catPatch.toXmlString(), nullptr);
+    stored.setProperty ("gyrabbleReturnPatchXml", returnPatch.toXmlString(), nullptr);
+    stored.setProperty ("gyrabbleReturnPage", 5, nullptr);
+    r.restore (blobOf (stored.toXmlString()));
+
+    EXPECT_FLOAT_EQ ((float) r.p.whiskelPatch.getChildWithProperty ("id", "endPitch")["value"], 3.0f);
+    EXPECT_EQ ((int) r.p.apvts.state["gyrabbleReturnPage"], 5);
+    EXPECT_TRUE (r.p.apvts.state["gyrabbleReturnPatchXml"].toString().isNotEmpty());
+
+    Rig base;
+    auto baseStored = base.p.defaultPatch.createCopy();
+    baseStored.setProperty ("whiskelMode", false, nullptr);
+    baseStored.setProperty ("gyrabbleMode", true, nullptr);
+    base.restore (blobOf (baseStored.toXmlString()));
+    EXPECT_FALSE ((bool) base.p.apvts.state["gyrabbleMode"]);
+    EXPECT_EQ (base.modeFile().loadFileAsString(), "Zorvel");
+}
+
+TEST (PluginState, NonFiniteStoredValuesFallBackToDefaults)
+{
+    Rig r;
+    auto stored = r.p.defaultPatch.createCopy();
+    stored.getChildWithProperty ("id", "dropTime").setProperty ("value", "nan", nullptr);
+    stored.getChildWithProperty ("id", "curve").setProperty ("value", "inf", nullptr);
+    stored.getChildWithProperty ("id", "startPitch").setProperty ("value", "-0.75", nullptr);
+    r.set ("dropTime", 9.0f);
+    r.restore (blobOf (stored.toXmlString()));
+    EXPECT_FLOAT_EQ (r.value ("dropTime"), 2.43f);
+    EXPECT_FLOAT_EQ (r.value ("curve"), -0.75f);
+    EXPECT_FLOAT_EQ (r.value ("startPitch"), -1.0f); // -0.75 snaps to the whole-number step
+}
+
+TEST (PluginState, HostThreadSavesAndRestoresWhileTheMessageThreadAppliesPatches)
+{
+    Rig r;
+    const auto blob = r.save();
+    std::atomic<bool> done { false };
+
+    std::thread host ([&]
+    {
+        for (int i = 0; i < 60; ++i)
+        {
+            juce::MemoryBlock saved;
+            r.p.getStateInformation (saved);
+            r.p.setStateInformation (i % 2 == 0 ? blob.getData() : saved.getData(), (int) (i % 2 == 0 ? blob.getSize() : saved.getSize()));
+        }
+        done = true;
+    });
+
+    juce::Random random (3);
+    while (! done)
+    {
+        auto patch = r.p.defaultPatch.createCopy();
+        patch.getChildWithProperty ("id", "startPitch").setProperty ("value", random.nextInt ({ -72, 36 }), nullptr);
+        r.p.restorePresetAuditionState (patch);
+        r.p.capturePresetAuditionState();
+    }
+    host.join();
+
+    // Whatever interleaving happened, the slots and the tree are whole.
+    EXPECT_EQ (r.p.captureParameterPatch().getNumChildren(), 137);
+    EXPECT_EQ (r.p.zorvelPatch.getNumChildren(), 137);
+}
