@@ -1,5 +1,312 @@
+#include "engine/GranularPlayer.h"
 #include "engine/PluginProcessor.h"
 
-// Stub until the drop voice lands.
-void ZorvelAudioProcessor::startVoice (int, float) {}
-float ZorvelAudioProcessor::renderVoiceSample (Voice&, const RenderSettings&, const ModulationFrame&, double) const { return 0.0f; }
+#include <cmath>
+
+namespace
+{
+constexpr float pi = 3.14159265358979323846f;
+constexpr float twoPi = 2.0f * pi;
+
+/** Curve exponent of an envelope segment: 2^(2.5 c), with c held to at most 1
+    and anything below -1 taken as -1. */
+float envelopeExponent (float curve) noexcept
+{
+    if (curve < -1.0f)
+        return 0.1767767f;
+
+    return std::exp2 (2.5f * std::fmin (curve, 1.0f));
+}
+
+float smoothstep (float p) noexcept
+{
+    return p * p * (3.0f - 2.0f * p);
+}
+
+/** Position along the drop (0 = start pitch, 1 = end pitch) at progress p. */
+float dropShapeValue (int shape, float p, float k, float e) noexcept
+{
+    const float exponent = std::fmax (e, 0.08f);
+
+    switch (shape)
+    {
+        case 0:  return std::pow (p, exponent);
+        case 1:  return p;
+        case 2:  return 1.0f - std::pow (p, exponent);
+        case 3:  return 1.0f - p;
+        case 4:  return juce::jlimit (0.0f, 1.0f, smoothstep (p) + 0.12f * k * std::sin (pi * p));
+        case 5:  return juce::jlimit (0.0f, 1.0f, 1.0f - smoothstep (p) - 0.12f * k * std::sin (pi * p));
+        default: return std::pow (p, exponent);
+    }
+}
+
+/** Polynomial band-limiting correction for a step at phase 0, of width w. */
+float polyBlep (float x, float w) noexcept
+{
+    if (x < w)
+    {
+        const float u = x / w;
+        return 2.0f * u - u * u - 1.0f;
+    }
+
+    if (x > 1.0f - w)
+    {
+        const float u = (x - 1.0f) / w;
+        return u * u + 2.0f * u + 1.0f;
+    }
+
+    return 0.0f;
+}
+
+float wrapUnit (float x) noexcept
+{
+    x -= std::floor (x);
+    return x >= 1.0f ? 0.0f : x;
+}
+
+/** One sample of oscillator `waveform` (0..9) at phase t and phase increment f. */
+float oscillatorValue (int waveform, float t, float f, juce::uint32& randomState) noexcept
+{
+    const float w = juce::jlimit (1.0e-6f, 0.49f, std::abs (f));
+    const float s = std::sin (twoPi * t);
+    const float toSine = juce::jlimit (0.0f, 1.0f, (w - 0.12f) / 0.16f);
+
+    switch (waveform)
+    {
+        case 0:
+            return s;
+
+        case 1:
+        {
+            const float tri = 1.0f - 4.0f * std::abs (t - 0.5f);
+            return tri + toSine * (s - tri);
+        }
+
+        case 2:
+            return 2.0f * t - 1.0f - polyBlep (t, w);
+
+        case 3:
+            return (t < 0.5f ? 1.0f : -1.0f) + polyBlep (t, w) - polyBlep (wrapUnit (t + 0.5f), w);
+
+        case 4:
+        {
+            auto x = randomState;
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            randomState = x;
+            return (float) (x & 0xFFFFFFu) / 8388607.5f - 1.0f;
+        }
+
+        case 5:
+        case 6:
+        {
+            const float width = waveform == 5 ? 0.25f : 0.125f;
+            return (t < width ? 1.0f : -1.0f) + polyBlep (t, w) - polyBlep (wrapUnit (t - width), w);
+        }
+
+        case 7:
+        {
+            const float z = 2.35f * s + 1.0f;
+            float r = std::fmod (z, 4.0f);
+            if (r < 0.0f)
+                r += 4.0f;
+            const float fold = r <= 2.0f ? r - 1.0f : 3.0f - r;
+            return fold + toSine * (s - fold);
+        }
+
+        case 8:
+        {
+            const float h = 2.0f * w < 0.48f ? 0.32f * std::sin (2.0f * twoPi * t) : 0.0f;
+            return juce::jlimit (-1.0f, 1.0f, 0.76f * s + h);
+        }
+
+        case 9:
+        default:
+        {
+            const float h = 3.0f * w < 0.48f ? 0.28f * std::sin (3.0f * twoPi * t) : 0.0f;
+            return juce::jlimit (-1.0f, 1.0f, 0.72f * s + h);
+        }
+    }
+}
+} // namespace
+
+//==============================================================================
+void ZorvelAudioProcessor::startVoice (int note, float velocity)
+{
+    effectsFlushed = false;
+    quietSampleCount = 0;
+
+    if (stopFlushPending)
+    {
+        flushPostFx();
+        stopFlushPending = false;
+        stopFadeRemaining = 0;
+        stopFadeLength = 0;
+    }
+
+    const bool catLevel = whiskelModeActive.load (std::memory_order_relaxed);
+    const auto* waveformValue = rawParameters[(size_t) zorvel::Param::waveform];
+    const int waveform = juce::jlimit (0, catLevel ? 29 : 9,
+                                       waveformValue != nullptr ? juce::roundToInt (waveformValue->load (std::memory_order_relaxed)) : 0);
+    const double sr = engineSampleRate.load (std::memory_order_relaxed);
+
+    // A voice that has already sounded moves to the tail and fades there; one
+    // that has not rendered a sample yet is simply replaced.
+    if (activeVoice.active && activeVoice.samplesRendered >= 1)
+    {
+        const float vanishing = (tailVoice.active ? tailLastOutput : 0.0f) + (declickActive ? declickValue : 0.0f);
+
+        tailVoice = Voice {};
+        tailLastOutput = 0.0f;
+
+        if (std::abs (vanishing) < 1.0e-7f)
+        {
+            declickActive = false;
+            declickStart = declickValue = 0.0f;
+            declickLength = 0;
+        }
+        else
+        {
+            declickActive = true;
+            declickStart = declickValue = vanishing;
+            declickLength = juce::jmax ((juce::int64) 1, (juce::int64) std::llround (0.006 * sr));
+        }
+
+        declickPosition = 0;
+
+        tailVoice = activeVoice;
+
+        if (! tailVoice.fadingOut)
+        {
+            tailVoice.fadingOut = true;
+            tailVoice.fadeLength = juce::jmax ((juce::int64) 1, (juce::int64) std::llround (0.012 * sr));
+            tailVoice.fadePosition = 0;
+        }
+    }
+
+    const int clampedNote = juce::jlimit (0, 127, note);
+
+    activeVoice = Voice {};
+    activeVoice.active = true;
+    activeVoice.fadingOut = false;
+    activeVoice.note = clampedNote;
+    activeVoice.velocity = juce::jlimit (0.0f, 1.0f, velocity);
+    activeVoice.noteHz = (float) (440.0 * std::pow (2.0, (clampedNote - 69) / 12.0));
+    activeVoice.waveform = waveform;
+    activeVoice.phase = waveform == 1 ? 0.25 : (waveform == 2 ? 0.5 : 0.0);
+    activeVoice.catSampleIndex = catLevel && waveform >= 10 ? waveform - 10 : -1;
+
+    voiceRandomState = voiceRandomState * 1664525u + 1013904223u;
+    activeVoice.randomState = voiceRandomState ^ ((juce::uint32) clampedNote * 2654435761u) ^ 0x9E3779B9u;
+
+    modState.envelopeSamples = 0;
+}
+
+//==============================================================================
+float ZorvelAudioProcessor::renderVoiceSample (Voice& voice, const RenderSettings& settings, const ModulationFrame& frame,
+                                               double sampleRate) const
+{
+    if (! voice.active)
+        return 0.0f;
+
+    const bool catLevel = settings.whiskelModeActive;
+
+    // Drop time, scaled by 0.25..4 through modulation at the cat level.
+    float dropTime = settings.dropTime;
+    if (catLevel)
+    {
+        const float m = frame.amount[zorvel::modDropTime];
+        dropTime *= m < -1.0f ? 0.25f : std::exp2 (2.0f * std::fmin (m, 1.0f));
+    }
+    dropTime = std::fmax (dropTime, 0.005f);
+
+    // The first sample takes the targets as they are; later changes glide over 35 ms.
+    if (! voice.smoothingPrimed)
+    {
+        voice.smoothedDropTime = dropTime;
+        voice.smoothedAttackTime = settings.attackTime;
+        voice.smoothedReleaseTime = settings.releaseTime;
+        voice.smoothedAttackCurve = settings.attackCurve;
+        voice.smoothedReleaseCurve = settings.releaseCurve;
+        voice.smoothingPrimed = true;
+    }
+
+    const float c = settings.smoothingCoefficient;
+    voice.smoothedDropTime += c * (dropTime - voice.smoothedDropTime);
+    voice.smoothedAttackTime += c * (settings.attackTime - voice.smoothedAttackTime);
+    voice.smoothedReleaseTime += c * (settings.releaseTime - voice.smoothedReleaseTime);
+    voice.smoothedAttackCurve += c * (settings.attackCurve - voice.smoothedAttackCurve);
+    voice.smoothedReleaseCurve += c * (settings.releaseCurve - voice.smoothedReleaseCurve);
+
+    const float p = juce::jlimit (0.0f, 1.0f, voice.progress);
+
+    float k = settings.curve;
+    float e = settings.curveExponent;
+    if (catLevel)
+    {
+        k = juce::jlimit (-1.0f, 1.0f, settings.curve + frame.amount[zorvel::modCurve]);
+        e = std::exp2 (2.5f * k);
+    }
+
+    const float y = dropShapeValue (settings.dropShape, p, k, e);
+
+    float semitones = 12.0f * (float) settings.octave + settings.startPitch + (settings.endPitch - settings.startPitch) * y;
+    if (catLevel)
+        semitones += 12.0f * frame.amount[zorvel::modPitch];
+
+    const float hz = voice.noteHz * std::exp2 (semitones / 12.0f);
+
+    float value = 0.0f;
+
+    if (voice.catSampleIndex >= 0 && voice.catSampleIndex < (int) catSamples.size())
+    {
+        value = zorvel::renderGranularSample (voice, catSamples[(size_t) voice.catSampleIndex], settings, frame, sampleRate, hz);
+    }
+    else
+    {
+        const float f = juce::jlimit (0.0f, 0.49f, hz / (float) sampleRate);
+        value = oscillatorValue (juce::jlimit (0, 9, voice.waveform), (float) voice.phase, f, voice.randomState);
+
+        voice.phase += (double) f;
+        voice.phase -= std::floor (voice.phase);
+    }
+
+    // Raised-cosine attack from the note start, raised-cosine release over the drop's last seconds.
+    float attackGain = 1.0f;
+    if (voice.smoothedAttackTime > 1.0e-6f)
+    {
+        const float x = (float) ((double) voice.samplesRendered / sampleRate) / voice.smoothedAttackTime;
+        const float r = x < 0.0f ? 0.0f : 0.5f - 0.5f * std::cos (pi * std::fmin (x, 1.0f));
+        attackGain = std::pow (r, envelopeExponent (voice.smoothedAttackCurve));
+    }
+
+    float releaseGain = 1.0f;
+    if (voice.smoothedReleaseTime > 1.0e-6f)
+    {
+        const float x = std::fmax (0.0f, (1.0f - p) * voice.smoothedDropTime) / voice.smoothedReleaseTime;
+        const float r = 0.5f - 0.5f * std::cos (pi * std::fmin (x, 1.0f));
+        releaseGain = std::pow (r, envelopeExponent (voice.smoothedReleaseCurve));
+    }
+
+    float gain = std::fmin (attackGain, releaseGain) * voice.velocity * 0.88f;
+
+    if (voice.fadingOut)
+    {
+        const float fade = voice.fadeLength < 2
+                               ? 0.0f
+                               : 0.5f + 0.5f * std::cos (pi * juce::jlimit (0.0f, 1.0f, (float) voice.fadePosition / (float) (voice.fadeLength - 1)));
+        gain *= fade;
+
+        if (++voice.fadePosition >= voice.fadeLength)
+            voice.active = false;
+    }
+
+    ++voice.samplesRendered;
+    voice.progress += 1.0f / std::fmax (voice.smoothedDropTime * (float) sampleRate, 1.0f);
+
+    if (voice.progress >= 1.0f && ! voice.fadingOut)
+        voice.active = false;
+
+    return value * gain;
+}

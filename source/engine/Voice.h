@@ -2,8 +2,49 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
+
 namespace zorvel
 {
-// Stub: the drop voice record is filled in with the voice itself.
-struct Voice { bool active = false; bool fadingOut = false; juce::int64 fadeLength = 0, fadePosition = 0; };
+/** One grain of the granular cat-sample player: a windowed read through the
+    recording that runs for `length` output samples. */
+struct GrainSlot
+{
+    bool active = false;
+    double position = 0.0;    // read position in source samples
+    juce::int64 age = 0;      // output samples played so far
+    juce::int64 length = 0;   // grain length in output samples
+    float pitchRatio = 1.0f;  // the grain's own pitch factor (pitch jitter)
+};
+
+/** Number of grain slots each voice owns. */
+inline constexpr int grainsPerVoice = 32;
+
+/** One drop: a note whose pitch falls (or rises) from the start pitch to the
+    end pitch over the drop time, through an oscillator or the granular player.
+    A default-constructed voice is the reset, silent state. */
+struct Voice
+{
+    bool active = false;
+    bool fadingOut = false;
+    bool smoothingPrimed = false;
+    int note = 60;
+    float velocity = 1.0f;
+    float noteHz = 261.6256f;
+    double phase = 0.0;
+    juce::int64 samplesRendered = 0;
+    juce::int64 fadeLength = 0;
+    juce::int64 fadePosition = 0;
+    int waveform = 0;
+    juce::uint32 randomState = 0x12345678u;
+    float progress = 0.0f;
+    float smoothedDropTime = 2.43f;
+    float smoothedAttackTime = 0.008f;
+    float smoothedReleaseTime = 0.1f;
+    float smoothedAttackCurve = 0.0f;
+    float smoothedReleaseCurve = 0.0f;
+    int catSampleIndex = -1;
+    std::array<GrainSlot, grainsPerVoice> grains {};
+    juce::int64 grainCountdown = 0;
+};
 } // namespace zorvel
