@@ -1,4 +1,371 @@
 #include "engine/PluginProcessor.h"
 
-// Stub until the effect chain lands.
-void ZorvelAudioProcessor::processPostFxSample (float&, float&, const RenderSettings&, const ModulationFrame&, PostFxState&, double, double) {}
+#include <algorithm>
+#include <cmath>
+
+namespace zorvel
+{
+namespace
+{
+constexpr float twoPi = juce::MathConstants<float>::twoPi;
+
+/** One step of the engine's linear congruential generator, mapped to -1..1. */
+inline float drawHeldValue (juce::uint32& seed) noexcept
+{
+    seed = seed * 1664525u + 1013904223u;
+    return (float) ((double) (seed >> 8) / 8388607.5 - 1.0);
+}
+
+/** Applies the generator's step k times at once (the step is an affine map,
+    so it can be squared like a number). */
+inline juce::uint32 jumpGenerator (juce::uint32 seed, juce::uint64 k) noexcept
+{
+    juce::uint32 mulTotal = 1, addTotal = 0;
+    juce::uint32 mul = 1664525u, add = 1013904223u;
+    while (k > 0)
+    {
+        if ((k & 1) != 0)
+        {
+            mulTotal *= mul;
+            addTotal = addTotal * mul + add;
+        }
+        add = add * mul + add;
+        mul *= mul;
+        k >>= 1;
+    }
+    return seed * mulTotal + addTotal;
+}
+
+int lineLength (double sr, double seconds, int minimum) noexcept
+{
+    return std::max (minimum, juce::roundToInt (sr * seconds));
+}
+
+//==============================================================================
+struct BiquadCoefficients
+{
+    float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+};
+
+enum class BiquadKind { lowPass, bandPass, highPass };
+
+BiquadCoefficients makeBiquad (BiquadKind kind, float frequency, float q, float sr) noexcept
+{
+    const float w0 = twoPi * juce::jlimit (20.0f, 0.45f * sr, frequency) / sr;
+    const float cw = std::cos (w0);
+    const float alpha = std::sin (w0) / (2.0f * juce::jlimit (0.25f, 18.0f, q));
+
+    BiquadCoefficients c;
+    switch (kind)
+    {
+        case BiquadKind::lowPass:  c.b0 = c.b2 = (1.0f - cw) * 0.5f; c.b1 = 1.0f - cw; break;
+        case BiquadKind::highPass: c.b0 = c.b2 = (1.0f + cw) * 0.5f; c.b1 = -(1.0f + cw); break;
+        case BiquadKind::bandPass: c.b0 = alpha; c.b1 = 0.0f; c.b2 = -alpha; break;
+    }
+
+    const float a0 = 1.0f + alpha;
+    c.b0 /= a0;
+    c.b1 /= a0;
+    c.b2 /= a0;
+    c.a1 = -2.0f * cw / a0;
+    c.a2 = (1.0f - alpha) / a0;
+    return c;
+}
+
+/** One transposed direct form II step on a channel's two state words. A
+    non-finite result is replaced by silence and the channel's state is
+    cleared, so one bad sample cannot lock the filter up. */
+inline float runBiquad (const BiquadCoefficients& c, float x, float* z) noexcept
+{
+    const float y = c.b0 * x + z[0];
+    z[0] = c.b1 * x - c.a1 * y + z[1];
+    z[1] = c.b2 * x - c.a2 * y;
+
+    if (! std::isfinite (y))
+    {
+        z[0] = z[1] = 0.0f;
+        return 0.0f;
+    }
+    return y;
+}
+
+inline float autoModWave (int shape, double phase, float held) noexcept
+{
+    switch (shape)
+    {
+        case 1:  return (float) (1.0 - 4.0 * std::abs (phase - 0.5));
+        case 2:  return (float) (2.0 * phase - 1.0);
+        case 3:  return phase < 0.5 ? 1.0f : -1.0f;
+        case 4:  return held;
+        default: return (float) std::sin (juce::MathConstants<double>::twoPi * phase);
+    }
+}
+
+inline bool autoModRuns (const RenderSettings& s) noexcept
+{
+    return s.filterCutoffAlt && s.filterAutoModAmount > 0.00001f;
+}
+
+inline int autoModShape (const RenderSettings& s) noexcept
+{
+    return s.filterDriveAlt ? juce::jlimit (0, 4, s.filterAutoModShape) : 0;
+}
+
+enum FilterType { lp12, bp12, hp12, lp24, bp24, hp24, comb, vowel };
+} // namespace
+
+//==============================================================================
+PostFxState::PostFxState()
+{
+    // juce::Reverb sizes itself for 44100 Hz on construction.
+    juce::Reverb::Parameters initial;
+    initial.roomSize = 0.5f;
+    initial.damping = 0.5f;
+    initial.wetLevel = 0.33f;
+    initial.dryLevel = 0.4f;
+    initial.width = 1.0f;
+    initial.freezeMode = 0.0f;
+    reverb.setParameters (initial);
+}
+
+PostFxState::~PostFxState() = default;
+
+void PostFxState::prepare (double rate)
+{
+    const double sr = std::isfinite (rate) ? std::max (rate, 8000.0) : 44100.0;
+    sampleRate = sr;
+
+    const auto size = [] (std::vector<float>& a, std::vector<float>& b, int length)
+    {
+        a.assign ((size_t) length, 0.0f);
+        b.assign ((size_t) length, 0.0f);
+    };
+    size (combLineL, combLineR, lineLength (sr, 1.0 / 18.0, 64));
+    size (delayLineL, delayLineR, lineLength (sr, 2.1, 128));
+    size (predelayLineL, predelayLineR, lineLength (sr, 0.55, 64));
+    size (bendLineL, bendLineR, lineLength (sr, 0.08, 128));
+
+    // The chain always runs the reverb fully wet. Sending that before the
+    // rate lets the rate change settle the reverb's gain smoothing on it, so
+    // the first frames do not leak the dry signal through the reverb's own
+    // 10 ms ramp from its constructor levels.
+    auto wetOnly = reverb.getParameters();
+    wetOnly.wetLevel = 1.0f;
+    wetOnly.dryLevel = 0.0f;
+    wetOnly.freezeMode = 0.0f;
+    reverb.setParameters (wetOnly);
+    reverb.setSampleRate (sr);
+    clearSignalHistory();
+
+    delayReadL = 0.25 * sr;
+    delayReadR = 0.375 * sr;
+    warblePhaseL = 0.0;
+    warblePhaseR = 0.25;
+    autoModPhase = 0.0;
+    autoModHeld = 0.0f;
+    autoModSeed = 0x9e3779b9;
+    bendPhase = 0.0;
+}
+
+void PostFxState::clearSignalHistory() noexcept
+{
+    for (auto* words : { filterStage1, filterStage2, formant1, formant2 })
+        std::fill (words, words + 4, 0.0f);
+
+    for (auto* line : { &combLineL, &combLineR, &delayLineL, &delayLineR,
+                        &predelayLineL, &predelayLineR, &bendLineL, &bendLineR })
+        std::fill (line->begin(), line->end(), 0.0f);
+
+    combWriteIndex = delayWriteIndex = predelayWriteIndex = bendWriteIndex = 0;
+    djStateL = djStateR = 0.0f;
+    reverb.reset();
+    reverbParamsValid = false;
+}
+
+//==============================================================================
+namespace postfx
+{
+double runningRate (const PostFxState& state, double sampleRate) noexcept
+{
+    if (std::isfinite (sampleRate) && std::abs (sampleRate - state.sampleRate) <= 1.0)
+        return sampleRate;
+    return state.sampleRate;
+}
+
+double autoModFrequency (const RenderSettings& s, double bpm) noexcept
+{
+    if (! s.filterResonanceAlt)
+        return 0.0;
+
+    const float rate = s.filterAutoModRate;
+    if (rate < -0.01f)
+    {
+        const int n = juce::roundToInt (-rate);
+        const int index = n >= 1 ? std::min (n, 13) - 1 : 0;
+        return 1.0 / std::max (divisionSeconds (index, bpm), 0.001);
+    }
+    return std::max ((double) rate, 0.0);
+}
+
+void processFilterStage (float& left, float& right, const RenderSettings& s, const ModulationFrame& frame,
+                         PostFxState& st, double sampleRate, double bpm) noexcept
+{
+    const auto mod = [&frame] (ModTarget t) { return frame.amount[t]; };
+    const int type = juce::jlimit (0, 7, s.filterType);
+    const float sr = (float) sampleRate;
+
+    // Automatic modulator.
+    float a = 0.0f;
+    if (autoModRuns (s))
+    {
+        const double f = autoModFrequency (s, bpm);
+        const double oldPhase = st.autoModPhase;
+        st.autoModPhase += f / sampleRate;
+        st.autoModPhase -= std::floor (st.autoModPhase);
+
+        const int shape = autoModShape (s);
+        if (shape == 4 && st.autoModPhase < oldPhase)
+            st.autoModHeld = drawHeldValue (st.autoModSeed);
+
+        a = s.filterAutoModAmount * autoModWave (shape, st.autoModPhase, st.autoModHeld);
+    }
+
+    const float octaves = a + mod (modFilter) + (type == vowel ? mod (modVowelMorph) : 0.0f);
+    const float fc = juce::jlimit (20.0f, 20000.0f, s.filterCutoff * std::exp2 (4.0f * octaves));
+    const float res = juce::jlimit (0.0f, 1.0f, s.filterResonance + 0.5f * mod (modFilterResonance));
+    const float ctx = s.filterMixAlt ? s.filterContext : 0.0f;
+
+    // Drive: a normalised tanh that saturates even at zero drive.
+    const float d = s.filterDrive + (type <= hp24 ? 0.75f * ctx : 0.0f) + 0.5f * mod (modDrive);
+    const float g = d < 0.0f ? 1.0f : 1.0f + 9.0f * std::min (d, 1.0f);
+    const float norm = 1.0f / std::max (std::tanh (g), 0.001f);
+
+    const float dryL = left, dryR = right;
+    float xl = std::tanh (g * left) * norm;
+    float xr = std::tanh (g * right) * norm;
+    float yl = 0.0f, yr = 0.0f;
+
+    if (type <= hp24)
+    {
+        const auto kind = static_cast<BiquadKind> (type % 3);
+        const auto c = makeBiquad (kind, fc, 0.707f + 15.0f * res, sr);
+        yl = runBiquad (c, xl, st.filterStage1);
+        yr = runBiquad (c, xr, st.filterStage1 + 2);
+        if (type >= lp24)
+        {
+            yl = runBiquad (c, yl, st.filterStage2);
+            yr = runBiquad (c, yr, st.filterStage2 + 2);
+        }
+    }
+    else if (type == comb)
+    {
+        const float cctx = juce::jlimit (0.0f, 1.0f, ctx + 0.5f * mod (modCombFeedback));
+        const int length = (int) st.combLineL.size();
+        int delay = juce::roundToInt (sr / std::max (fc, 20.0f));
+        delay = delay <= 0 ? 1 : std::min (delay, length - 1);
+        const float fb = juce::jlimit (0.02f, 0.97f, 0.05f + 0.85f * res + 0.12f * cctx);
+
+        const int w = st.combWriteIndex;
+        const int readIndex = (w - delay + length) % length;
+        const auto run = [&] (std::vector<float>& line, float x)
+        {
+            const float read = line[(size_t) readIndex];
+            const float v = x + fb * read;
+            line[(size_t) w] = std::isnan (v) ? 0.0f : juce::jlimit (-2.0f, 2.0f, v);
+            return read;
+        };
+        yl = run (st.combLineL, xl);
+        yr = run (st.combLineR, xr);
+        st.combWriteIndex = (w + 1) % length;
+    }
+    else
+    {
+        const float vctx = juce::jlimit (0.0f, 1.0f, ctx + 0.5f * mod (modVowelSpread));
+        const float m = juce::jlimit (0.0f, 1.0f, std::log (fc / 20.0f) / std::log (1000.0f));
+        const float spread = s.filterMixAlt ? 0.55f + 1.3f * vctx : 1.0f;
+        const float f1 = juce::jlimit (80.0f, 8000.0f, (280.0f + 540.0f * m) / spread);
+        const float f2 = juce::jlimit (120.0f, 12000.0f, (900.0f + 1700.0f * m) * spread);
+        const auto c1 = makeBiquad (BiquadKind::bandPass, std::min (f1, 0.45f * sr), 3.0f + 9.0f * res, sr);
+        const auto c2 = makeBiquad (BiquadKind::bandPass, std::min (f2, 0.45f * sr), 4.0f + 12.0f * res, sr);
+
+        const auto run = [&] (float x, float* z1, float* z2)
+        {
+            const float y1 = runBiquad (c1, x, z1);
+            const float y2 = runBiquad (c2, x, z2);
+            return juce::jlimit (-2.0f, 2.0f, 0.72f * y1 + 0.56f * y2);
+        };
+        yl = run (xl, st.formant1, st.formant2);
+        yr = run (xr, st.formant1 + 2, st.formant2 + 2);
+    }
+
+    left = dryL + (yl - dryL) * s.filterMix;
+    right = dryR + (yr - dryR) * s.filterMix;
+}
+} // namespace postfx
+
+//==============================================================================
+void advancePostFxIdle (PostFxState& st, const RenderSettings& s, const ModulationFrame& frame,
+                        int numSamples, double sampleRate, double bpm) noexcept
+{
+    if (numSamples <= 0)
+        return;
+
+    const double sr = postfx::runningRate (st, sampleRate);
+    const double n = (double) numSamples;
+
+    // Filter modulator, with one sample-and-hold draw per cycle passed.
+    if (s.filterMix > 0.00001f && autoModRuns (s))
+    {
+        const double phase = st.autoModPhase + n * postfx::autoModFrequency (s, bpm) / sr;
+        const double cycles = std::floor (phase);
+        st.autoModPhase = phase - cycles;
+
+        if (autoModShape (s) == 4 && cycles > 0.0)
+        {
+            st.autoModSeed = jumpGenerator (st.autoModSeed, (juce::uint64) cycles - 1);
+            st.autoModHeld = drawHeldValue (st.autoModSeed);
+        }
+    }
+
+    // Delay warble and read positions.
+    st.warblePhaseL += n * 0.71 / sr;
+    st.warblePhaseL -= std::floor (st.warblePhaseL);
+    st.warblePhaseR += n * 0.83 / sr;
+    st.warblePhaseR -= std::floor (st.warblePhaseR);
+
+    if (! st.delayLineL.empty() && ! st.delayLineR.empty())
+    {
+        const auto sides = postfx::resolveDelaySides (s, frame, bpm);
+        const int length = (int) st.delayLineL.size();
+        st.delayReadL = postfx::delayReadTarget (sides.left, st.warblePhaseL, (float) sr, length);
+        st.delayReadR = postfx::delayReadTarget (sides.right, st.warblePhaseR, (float) sr, length);
+    }
+
+    // Reverb bend.
+    if (postfx::reverbWetAmount (s, frame) > 0.0f && s.reverbSizeAlt && std::abs (s.reverbBend) > 0.01f)
+    {
+        st.bendPhase += n * (0.1 + 0.025 * std::abs ((double) s.reverbBend)) / sr;
+        st.bendPhase -= std::floor (st.bendPhase);
+    }
+}
+} // namespace zorvel
+
+//==============================================================================
+void ZorvelAudioProcessor::processPostFxSample (float& left, float& right, const RenderSettings& settings,
+                                                const ModulationFrame& frame, PostFxState& state,
+                                                double sampleRate, double bpm)
+{
+    // The chain belongs to the cat level. A record that was never prepared
+    // passes the frame through: sizing its lines here would allocate on the
+    // audio thread.
+    if (! settings.whiskelModeActive || ! state.isPrepared())
+        return;
+
+    const double sr = zorvel::postfx::runningRate (state, sampleRate);
+
+    if (settings.filterMix > 0.00001f)
+        zorvel::postfx::processFilterStage (left, right, settings, frame, state, sr, bpm);
+
+    zorvel::postfx::processDelayStage (left, right, settings, frame, state, sr, bpm);
+    zorvel::postfx::processReverbStage (left, right, settings, frame, state, sr);
+}

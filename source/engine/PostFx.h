@@ -1,23 +1,125 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include "engine/RenderSettings.h"
+
+#include <vector>
 
 namespace zorvel
 {
-// Stub: the effect chain's state is filled in with the effects themselves.
+/** Running state of the cat-level effect chain (filter, delay, reverb), one
+    record per renderer. Plain data apart from the reverb; not thread-safe,
+    each record has one user at a time.
+
+    Everything that allocates happens in prepare(): the eight circular lines
+    and the reverb's buffers. The per-frame processing never resizes anything;
+    a record that has never been prepared passes frames through untouched, and
+    a record prepared for another rate keeps running at the rate it was
+    prepared for until prepare() is called again (see processPostFxSample). */
 struct PostFxState
 {
-    double sampleRate = 44100.0;
+    PostFxState();
+    ~PostFxState();
+
+    /** Sizes and clears every line for a rate (at least 8000 Hz), sets the
+        reverb's rate and resets the free-running phases. Allocates. */
+    void prepare (double rate);
+
+    /** Silences everything the chain remembers of its input (filter states,
+        lines, write positions, DJ filter states, the reverb's buffers) and
+        marks the reverb parameters for resending. Phases, smoothed delay
+        times and the sample-and-hold generator are left alone. */
+    void clearSignalHistory() noexcept;
+
+    /** True once prepare() has sized the lines. */
+    bool isPrepared() const noexcept { return ! combLineL.empty() && ! delayLineL.empty(); }
+
+    float filterStage1[4] {}; // left z1, left z2, right z1, right z2
+    float filterStage2[4] {}; // second stage of the 24 dB types
+    float formant1[4] {};     // vowel formant band-passes
+    float formant2[4] {};
+
+    std::vector<float> combLineL, combLineR;
+    juce::int32 combWriteIndex = 0;
+
+    std::vector<float> delayLineL, delayLineR;
+    juce::int32 delayWriteIndex = 0;
+    // Smoothed delay of each side in samples. Held in double: a float read
+    // head stalls short of long delay times (at 2 s and 44.1 kHz its glide
+    // steps fall below float resolution more than 3 samples early).
     double delayReadL = 0.0, delayReadR = 0.0;
     double warblePhaseL = 0.0, warblePhaseR = 0.25;
+    float djStateL = 0.0f, djStateR = 0.0f;
+
     double autoModPhase = 0.0;
     float autoModHeld = 0.0f;
     juce::uint32 autoModSeed = 0x9e3779b9;
+
+    std::vector<float> predelayLineL, predelayLineR;
+    juce::int32 predelayWriteIndex = 0;
+    std::vector<float> bendLineL, bendLineR;
+    juce::int32 bendWriteIndex = 0;
     double bendPhase = 0.0;
-    void prepare (double rate) { sampleRate = juce::jmax (8000.0, rate); }
-    void clearSignalHistory() {}
+
+    juce::Reverb reverb;
+    bool reverbParamsValid = false;
+    float lastRoomSize = 0.0f, lastDamping = 0.0f, lastWidth = 0.0f;
+
+    double sampleRate = 44100.0;
+
+    JUCE_DECLARE_NON_COPYABLE (PostFxState)
 };
-struct RenderSettings;
-struct ModulationFrame;
-inline void advancePostFxIdle (PostFxState&, const RenderSettings&, const ModulationFrame&, int, double, double) {}
+
+/** Advances the chain's free-running phases by numSamples frames without any
+    audio, as the block driver does while the cat level idles: the filter's
+    automatic modulator (with its sample-and-hold draws), the delay warble,
+    the delay read positions (which jump to their targets) and the reverb
+    bend. lastFrame is the modulation of the last of those frames.
+    Allocation-free. */
+void advancePostFxIdle (PostFxState& state, const RenderSettings& settings, const ModulationFrame& lastFrame,
+                        int numSamples, double sampleRate, double bpm) noexcept;
+
+namespace postfx
+{
+/** The rate a prepared record actually runs at for a caller's rate: the
+    caller's rate when it is within 1 Hz of the prepared rate, otherwise the
+    prepared rate (the record is not re-sized on the audio thread). */
+double runningRate (const PostFxState& state, double sampleRate) noexcept;
+
+/** Frequency in Hz of the filter's automatic modulator (0 while its rate
+    knob is not enabled; negative rates pick a tempo division). */
+double autoModFrequency (const RenderSettings& settings, double bpm) noexcept;
+
+/** One side of the delay after sync, stereo mode and modulation are resolved. */
+struct DelaySide
+{
+    float time = 0.25f;     // seconds, 0.005..2
+    float feedback = 0.25f; // 0..0.95
+    float mix = 0.0f;       // 0..1
+    float dj = 0.0f;        // -1..1
+    float warble = 0.0f;    // depth 0..1
+    int smoothing = 0;      // 0 Repitch, 1 Jump, 2 Fade
+};
+
+struct DelaySides
+{
+    DelaySide left, right;
+};
+
+DelaySides resolveDelaySides (const RenderSettings& settings, const ModulationFrame& frame, double bpm) noexcept;
+
+/** Read delay in samples that a side glides towards, for a warble phase. */
+float delayReadTarget (const DelaySide& side, double warblePhase, float sampleRate, int lineLength) noexcept;
+
+void processFilterStage (float& left, float& right, const RenderSettings& settings, const ModulationFrame& frame,
+                         PostFxState& state, double sampleRate, double bpm) noexcept;
+void processDelayStage (float& left, float& right, const RenderSettings& settings, const ModulationFrame& frame,
+                        PostFxState& state, double sampleRate, double bpm) noexcept;
+void processReverbStage (float& left, float& right, const RenderSettings& settings, const ModulationFrame& frame,
+                         PostFxState& state, double sampleRate) noexcept;
+
+/** Effective reverb wet amount, or a negative value when the stage is off. */
+float reverbWetAmount (const RenderSettings& settings, const ModulationFrame& frame) noexcept;
+} // namespace postfx
 } // namespace zorvel

@@ -1,0 +1,995 @@
+#!/usr/bin/python3
+"""Writes the plug-in's embedded sounds, pictures and icons into resources/.
+
+Debian packages needed (bookworm):
+    python3 python3-numpy python3-pil espeak-ng
+    apt-get install --no-install-recommends python3-numpy python3-pil espeak-ng
+
+Usage:
+    /usr/bin/python3 tools/make_assets.py [--out DIR] [--only NAME ...]
+
+Everything here is made from scratch: the cat recordings are formant and
+pulse-train synthesis, the cue sounds are additive/FM synthesis, the two
+voice-overs are espeak-ng speech run through our own processing. Every random
+generator has a fixed seed (numpy's legacy RandomState, whose streams never
+change between numpy versions), so two runs with the same espeak-ng give
+identical files. The files are committed; the build never runs this script.
+
+The presets are written by tools/make_placeholder_presets.py.
+"""
+
+import argparse
+import io
+import math
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import wave
+
+import numpy as np
+from PIL import Image, ImageDraw, ImageFilter
+
+SR = 44100
+TWO_PI = 2.0 * math.pi
+
+
+# ---------------------------------------------------------------------------
+# Small signal helpers
+
+def db_to_gain(db):
+    return 10.0 ** (db / 20.0)
+
+
+def seconds(n):
+    return int(round(n * SR))
+
+
+def write_wav(path, signal):
+    """16-bit PCM at 44.1 kHz; signal is (n,) for mono or (n, channels)."""
+    data = np.asarray(signal, dtype=np.float64)
+    if data.ndim == 1:
+        data = data[:, None]
+    pcm = np.clip(np.round(data * 32767.0), -32768, 32767).astype('<i2')
+    with wave.open(path, 'wb') as w:
+        w.setnchannels(data.shape[1])
+        w.setsampwidth(2)
+        w.setframerate(SR)
+        w.writeframes(pcm.tobytes())
+
+
+def read_wav(path):
+    with wave.open(path, 'rb') as w:
+        rate = w.getframerate()
+        channels = w.getnchannels()
+        raw = w.readframes(w.getnframes())
+    data = np.frombuffer(raw, dtype='<i2').astype(np.float64) / 32768.0
+    return data.reshape(-1, channels).mean(axis=1), rate
+
+
+def normalise(signal, peak_db):
+    peak = np.max(np.abs(signal))
+    return signal if peak <= 0.0 else signal * (db_to_gain(peak_db) / peak)
+
+
+def interp_points(points, u):
+    """Piecewise-linear curve through (position, value) points, sampled at u."""
+    xs = np.array([p[0] for p in points], dtype=np.float64)
+    ys = np.array([p[1] for p in points], dtype=np.float64)
+    return np.interp(u, xs, ys)
+
+
+def smooth(signal, length):
+    """Moving average over `length` samples (centred, same size)."""
+    length = max(1, int(length))
+    if length == 1:
+        return signal
+    kernel = np.ones(length) / length
+    padded = np.concatenate([np.full(length, signal[0]), signal, np.full(length, signal[-1])])
+    return np.convolve(padded, kernel, mode='same')[length:-length]
+
+
+def fft_filter(signal, gain_of_freq):
+    """Zero-phase filter: multiplies the spectrum by gain_of_freq(frequencies)."""
+    n = len(signal)
+    size = 1 << int(math.ceil(math.log2(n + SR // 2)))
+    spectrum = np.fft.rfft(signal, size)
+    freqs = np.fft.rfftfreq(size, 1.0 / SR)
+    return np.fft.irfft(spectrum * gain_of_freq(freqs), size)[:n]
+
+
+def stft_shape(signal, gain_fn, n_fft=1024, hop=256):
+    """Time-varying spectral shaping. gain_fn(freqs[1, bins], times[frames, 1])
+    returns the gain per frame and bin; sqrt-Hann analysis and synthesis."""
+    window = np.sqrt(0.5 - 0.5 * np.cos(TWO_PI * np.arange(n_fft) / n_fft))
+    padded = np.concatenate([np.zeros(n_fft), signal, np.zeros(n_fft)])
+    frames = (len(padded) - n_fft) // hop + 1
+    starts = np.arange(frames) * hop
+    index = starts[:, None] + np.arange(n_fft)[None, :]
+    spectra = np.fft.rfft(padded[index] * window, axis=1)
+    freqs = np.fft.rfftfreq(n_fft, 1.0 / SR)[None, :]
+    times = ((starts + n_fft / 2 - n_fft) / SR)[:, None]
+    shaped = np.fft.irfft(spectra * gain_fn(freqs, times), n_fft, axis=1) * window
+    out = np.zeros(len(padded))
+    np.add.at(out, index.ravel(), shaped.ravel())
+    # sqrt-Hann twice at 75 % overlap sums to 2.
+    return out[n_fft:n_fft + len(signal)] * (hop * 2.0 / n_fft)
+
+
+def bandpass_gain(freqs, centre, width_octaves):
+    ratio = np.log2(np.maximum(freqs, 1.0) / centre) / width_octaves
+    return np.exp(-0.5 * ratio * ratio)
+
+
+def room(signal, rs, wet_db=-18.0, decay=0.22):
+    """A small room: convolution with a short, darkening burst of noise."""
+    length = seconds(decay * 1.6)
+    t = np.arange(length) / SR
+    response = rs.standard_normal(length) * np.exp(-6.91 * t / decay)
+    response = fft_filter(response, lambda f: 1.0 / (1.0 + (f / 4500.0) ** 2))
+    response *= db_to_gain(wet_db) / math.sqrt(np.sum(response ** 2))
+    size = 1 << int(math.ceil(math.log2(len(signal) + length)))
+    wet = np.fft.irfft(np.fft.rfft(signal, size) * np.fft.rfft(response, size), size)
+    return signal + wet[:len(signal)]
+
+
+def pink_noise(rs, n):
+    white = rs.standard_normal(n)
+    pink = fft_filter(white, lambda f: 1.0 / np.sqrt(np.maximum(f, 30.0) / 30.0))
+    return pink / (np.std(pink) + 1e-12)
+
+
+def adsr(n, attack, release, curve=1.0):
+    """Raised-cosine attack and release over n samples (times in seconds)."""
+    env = np.ones(n)
+    a = min(n, max(1, seconds(attack)))
+    r = min(n - a, max(1, seconds(release)))
+    env[:a] = 0.5 - 0.5 * np.cos(math.pi * np.arange(a) / a)
+    env[n - r:] *= 0.5 + 0.5 * np.cos(math.pi * np.arange(r) / r)
+    return env ** curve
+
+
+# ---------------------------------------------------------------------------
+# Additive voice: harmonics of a moving fundamental under a moving spectral
+# envelope. Exact pitch, no aliasing, all numpy.
+
+def harmonic_voice(f0, envelope_fn, rs, max_freq=11000.0, fundamental_floor=0.0):
+    """f0: per-sample fundamental in Hz. envelope_fn(freqs[k, n], k[k, 1])
+    gives the amplitude of each harmonic at each sample. The result has unit
+    RMS at every instant (loudness is applied by the caller)."""
+    phase = TWO_PI * np.cumsum(f0) / SR
+    count = int(max_freq / max(np.min(f0), 20.0))
+    k = np.arange(1, count + 1, dtype=np.float64)[:, None]
+    freqs = k * f0[None, :]
+    amps = envelope_fn(freqs, k)
+    # Fade out harmonics near the top so nothing pops in or out.
+    amps *= np.clip((max_freq - freqs) / (0.15 * max_freq), 0.0, 1.0)
+    if fundamental_floor > 0.0:
+        amps[0] = np.maximum(amps[0], fundamental_floor * np.max(amps, axis=0))
+    offsets = rs.uniform(0.0, TWO_PI, size=(count, 1))
+    out = np.sum(amps * np.sin(k * phase[None, :] + offsets), axis=0)
+    power = np.sum(amps * amps, axis=0) * 0.5
+    return out / np.sqrt(power + 1e-12)
+
+
+# Formants of a small vocal tract, Hz: (F1, F2, F3, nasal low-pass corner).
+VOWELS = {
+    'm': (420.0, 1500.0, 3000.0, 700.0),
+    'i': (600.0, 2700.0, 4300.0, 9000.0),
+    'e': (800.0, 2200.0, 3900.0, 8000.0),
+    'a': (1150.0, 1750.0, 3600.0, 7000.0),
+    'o': (850.0, 1250.0, 3200.0, 4500.0),
+    'u': (520.0, 1050.0, 3000.0, 2600.0),
+}
+
+
+def vowel_tracks(sequence, u):
+    """sequence: list of (position 0..1, vowel letter); log-interpolated."""
+    tracks = []
+    for index in range(4):
+        pts = [(p, math.log(VOWELS[v][index])) for p, v in sequence]
+        tracks.append(smooth(np.exp(interp_points(pts, u)), seconds(0.02)))
+    return tracks
+
+
+def formant_envelope(tracks, tilt, brightness):
+    f1, f2, f3, corner = tracks
+    b1, b2, b3 = 170.0, 260.0, 420.0
+
+    def fn(freqs, k):
+        def peak(centre, width, gain):
+            x = (freqs - centre[None, :]) / width
+            return gain / (1.0 + x * x)
+        shape = 0.03 + peak(f1, b1, 1.0) + peak(f2, b2, 0.55 * brightness) + peak(f3, b3, 0.3 * brightness)
+        nasal = 1.0 / (1.0 + (freqs / corner[None, :]) ** 4)
+        return shape * nasal * k ** (-tilt)
+    return fn
+
+
+def breath_noise(rs, n, tracks, level_env):
+    """Aspiration: noise through the same formants, higher bands favoured."""
+    noise = rs.standard_normal(n)
+    f1, f2, f3, corner = tracks
+    hop = 256
+    frame_times = np.arange(0, n + hop * 8, hop)
+
+    def track_at(track, times):
+        idx = np.clip((times * SR).astype(int), 0, n - 1)
+        return track[idx]
+
+    def gain(freqs, times):
+        t = times[:, 0]
+        g = 0.15
+        for track, width, weight in ((f1, 300.0, 0.6), (f2, 500.0, 0.8), (f3, 900.0, 0.7)):
+            centre = track_at(track, t)[:, None]
+            x = (freqs - centre) / width
+            g = g + weight / (1.0 + x * x)
+        lowpass = 1.0 / (1.0 + (freqs / track_at(corner, t)[:, None]) ** 2)
+        highpass = (freqs / 1500.0) ** 2 / (1.0 + (freqs / 1500.0) ** 2)
+        return g * lowpass * highpass
+
+    shaped = stft_shape(noise, gain)
+    shaped /= np.std(shaped) + 1e-12
+    return shaped * level_env
+
+
+# ---------------------------------------------------------------------------
+# Cat recordings
+
+def meow(root, seed, length, contour, loudness, vowels, tilt=1.0, brightness=1.0,
+         noise=0.08, vibrato=(5.5, 0.12), drift=0.18, rough=None, fundamental_floor=0.85, excursion=1.7):
+    """One vocalisation of `length` seconds. contour: (u, semitones from the
+    root) points, scaled by `excursion`; loudness: (u, amplitude) points, the
+    loudest part sitting where the contour holds the root; vowels: (u, letter)."""
+    rs = np.random.RandomState(seed)
+    n = seconds(length)
+    u = np.arange(n) / n
+    t = np.arange(n) / SR
+    semis = smooth(interp_points(contour, u), seconds(0.03)) * excursion
+    rate, depth = vibrato
+    vib = depth * np.sin(TWO_PI * rate * t + rs.uniform(0, TWO_PI)) * np.clip(u * 4.0, 0.0, 1.0)
+    wander = smooth(np.repeat(rs.uniform(-1.0, 1.0, size=n // 2205 + 2), 2205)[:n], 2205) * drift
+    f0 = root * 2.0 ** ((semis + vib + wander) / 12.0)
+
+    tracks = vowel_tracks(vowels, u)
+    voice = harmonic_voice(f0, formant_envelope(tracks, tilt, brightness), rs,
+                           fundamental_floor=fundamental_floor)
+    amp = smooth(interp_points(loudness, u), seconds(0.015))
+    if rough is not None:
+        rough_rate, rough_depth, rough_points = rough
+        depth_curve = interp_points(rough_points, u) * rough_depth
+        # A slightly irregular flutter, as a rough throat gives.
+        jitter = 1.0 + 0.4 * smooth(rs.standard_normal(n), seconds(0.01))
+        rough_phase = TWO_PI * np.cumsum(rough_rate * jitter) / SR
+        voice *= 1.0 - depth_curve * (0.5 + 0.5 * np.cos(rough_phase))
+    out = voice * amp
+    out += breath_noise(rs, n, tracks, noise * np.sqrt(np.maximum(amp, 0.0)))
+    return out
+
+
+def purr(rate, seed, length, breaths, body=(180.0, 430.0, 950.0), decays=(0.006, 0.003, 0.0015),
+         click=0.35, breath=0.12, swing=0.012, corner=1800.0):
+    """A purr: a pulse train at `rate` Hz (one laryngeal twitch per pulse),
+    each pulse ringing the chest and throat resonances, under breath noise.
+    breaths: list of (start, end, level) in seconds within `length`."""
+    rs = np.random.RandomState(seed)
+    n = seconds(length)
+    t = np.arange(n) / SR
+    env = np.zeros(n)
+    sign = np.zeros(n)
+    for number, (start, end, level) in enumerate(breaths):
+        a, b = seconds(start), seconds(end)
+        span = b - a
+        x = np.arange(span) / span
+        bump = np.sin(math.pi * x) ** 0.6
+        env[a:b] = np.maximum(env[a:b], level * bump)
+        sign[a:b] = 1.0 if number % 2 == 0 else -1.0
+    env = np.maximum(env, 0.0)
+
+    out = np.zeros(n + seconds(0.05))
+    kernel_length = min(int(SR / rate * 0.9), seconds(0.022))
+    kt = np.arange(kernel_length) / SR
+    time = 0.0
+    while time < length:
+        index = int(time * SR)
+        level = env[min(index, n - 1)]
+        if level > 1e-4:
+            kernel = np.zeros(kernel_length)
+            for freq, decay in zip(body, decays):
+                freq *= 1.0 + 0.04 * rs.uniform(-1, 1)
+                kernel += rs.uniform(0.7, 1.0) * np.sin(TWO_PI * freq * kt + rs.uniform(0, 0.6)) \
+                    * np.exp(-kt / decay)
+            burst = rs.standard_normal(kernel_length) * np.exp(-kt / 0.0025)
+            kernel += click * burst
+            kernel *= 0.5 - 0.5 * np.cos(math.pi * np.clip(kt / 0.0008, 0, 1))
+            out[index:index + kernel_length] += level * rs.uniform(0.85, 1.0) * kernel
+        # Inhale pulses run a touch faster than exhale pulses.
+        here = rate * (1.0 + swing * sign[min(index, n - 1)])
+        time += (1.0 + 0.012 * rs.uniform(-1, 1)) / here
+    out = out[:n]
+    out /= np.max(np.abs(out)) + 1e-12
+    hiss = fft_filter(rs.standard_normal(n), lambda f: bandpass_gain(f, 1100.0, 1.2))
+    hiss /= np.std(hiss) + 1e-12
+    out += breath * hiss * smooth(env, seconds(0.05))
+    # A purr lives low: the chest and throat swallow most of the highs.
+    return fft_filter(out, lambda f: 1.0 / (1.0 + (f / corner) ** 2) ** 2 / (1.0 + (40.0 / np.maximum(f, 1.0)) ** 2))
+
+
+def recording(sound, seed, lead, tail, peak, floor_fraction=0.0015):
+    """Places a sound in a quiet room recording: room tone before and after
+    (well under 1 % of the peak), a little room reverb, fixed peak level."""
+    rs = np.random.RandomState(seed + 1000)
+    body = room(np.concatenate([sound, np.zeros(seconds(0.35))]), rs)
+    body = body / np.max(np.abs(body)) * peak
+    # Cut the reverb once it has died down into the room tone.
+    quiet = np.nonzero(np.abs(body) > peak * 0.004)[0]
+    body = body[:quiet[-1] + 1]
+    total = seconds(lead) + len(body) + seconds(tail)
+    tone = pink_noise(rs, total) * (peak * floor_fraction)
+    tone = np.clip(tone, -peak * 0.006, peak * 0.006)
+    out = tone.copy()
+    out[seconds(lead):seconds(lead) + len(body)] += body
+    return out
+
+
+def cat_recordings():
+    """The twenty cat recordings with their character and root pitch."""
+    cats = {}
+
+    # 0 "Cat Meow", 579.0 Hz: the classic m-ee-ow.
+    cats['WhiskelMeow.wav'] = recording(
+        meow(579.0, 10, 0.95,
+             contour=[(0, -4.0), (0.18, -1.0), (0.32, 0.0), (0.55, 0.0), (0.8, -3.5), (1, -6.0)],
+             loudness=[(0, 0), (0.08, 0.4), (0.32, 0.85), (0.435, 1.0), (0.55, 0.85), (0.85, 0.3), (1, 0)],
+             vowels=[(0, 'm'), (0.12, 'm'), (0.3, 'i'), (0.55, 'a'), (0.8, 'o'), (1, 'u')]),
+        10, lead=0.28, tail=0.3, peak=0.82)
+
+    # 1 "Fenwoll Cat Meow", 530.8 Hz: longer, plaintive.
+    cats['CatSample01.wav'] = recording(
+        meow(530.8, 11, 1.25,
+             contour=[(0, -5.0), (0.25, -0.5), (0.35, 0.0), (0.6, 0.0), (0.85, -4.0), (1, -7.0)],
+             loudness=[(0, 0), (0.1, 0.3), (0.35, 0.85), (0.475, 1.0), (0.6, 0.8), (0.9, 0.25), (1, 0)],
+             vowels=[(0, 'm'), (0.15, 'e'), (0.35, 'i'), (0.6, 'a'), (0.85, 'o'), (1, 'u')],
+             tilt=1.1, vibrato=(5.0, 0.18)),
+        11, lead=0.35, tail=0.35, peak=0.64)
+
+    # 2 "Corrasey Meow 1", 879.2 Hz: a high kitten "mew".
+    cats['CatSample02.wav'] = recording(
+        meow(879.2, 12, 0.7,
+             contour=[(0, -3.0), (0.25, 0.0), (0.6, 0.0), (1, -4.0)],
+             loudness=[(0, 0), (0.15, 0.7), (0.25, 0.85), (0.425, 1.0), (0.6, 0.75), (1, 0)],
+             vowels=[(0, 'm'), (0.2, 'i'), (0.6, 'e'), (1, 'u')],
+             tilt=1.2, noise=0.06),
+        12, lead=0.22, tail=0.25, peak=0.55)
+
+    # 3 "Loud Cat Purring", 94.7 Hz: a loud, throaty purr close to a growl.
+    cats['CatSample03.wav'] = recording(
+        purr(94.7, 13, 1.7, [(0.0, 0.8, 1.0), (0.9, 1.7, 0.8)],
+             body=(260.0, 720.0, 1600.0), decays=(0.004, 0.0022, 0.0012), click=0.35, breath=0.16,
+             corner=3500.0),
+        13, lead=0.3, tail=0.3, peak=0.9)
+
+    # 4 "Malvick Cat Purr", 39.9 Hz: a slow, deep, contented purr.
+    cats['CatSample04.wav'] = recording(
+        purr(39.9, 14, 1.9, [(0.0, 0.9, 0.9), (0.98, 1.9, 1.0)]),
+        14, lead=0.25, tail=0.3, peak=0.7)
+
+    # 5 "Quobble Cat 1 Short", 696.7 Hz: a short chirp.
+    cats['CatSample05.wav'] = recording(
+        meow(696.7, 15, 0.32,
+             contour=[(0, -4.0), (0.35, 0.0), (0.7, 0.0), (1, -2.5)],
+             loudness=[(0, 0), (0.2, 0.75), (0.35, 0.9), (0.525, 1.0), (0.7, 0.75), (1, 0)],
+             vowels=[(0, 'm'), (0.3, 'e'), (0.7, 'a'), (1, 'u')],
+             vibrato=(0.0, 0.0), drift=0.08, excursion=1.5),
+        15, lead=0.2, tail=0.18, peak=0.78)
+
+    # 6 "Tenbry Cat Purr", 50.8 Hz: purr with a soft voiced edge.
+    cats['CatSample06.wav'] = recording(
+        purr(50.8, 16, 1.8, [(0.0, 0.85, 1.0), (0.93, 1.8, 0.85)],
+             body=(210.0, 520.0, 1150.0), decays=(0.0055, 0.0028, 0.0014), breath=0.1),
+        16, lead=0.3, tail=0.25, peak=0.6)
+
+    # 7 "Holloque Cat Purring", 39.9 Hz: breathier, three breaths.
+    cats['CatSample07.wav'] = recording(
+        purr(39.9, 17, 2.0, [(0.0, 0.64, 0.8), (0.7, 1.34, 1.0), (1.4, 2.0, 0.75)],
+             body=(160.0, 390.0, 870.0), decays=(0.007, 0.0035, 0.0016), click=0.45, breath=0.2),
+        17, lead=0.2, tail=0.2, peak=0.5)
+
+    # 8 "Tolvane Cat Meow Short 2", 579.0 Hz: a quick "mrow".
+    cats['CatSample08.wav'] = recording(
+        meow(579.0, 18, 0.42,
+             contour=[(0, -2.5), (0.3, 0.0), (0.62, 0.0), (1, -4.5)],
+             loudness=[(0, 0), (0.2, 0.75), (0.3, 0.88), (0.46, 1.0), (0.62, 0.75), (1, 0)],
+             vowels=[(0, 'm'), (0.25, 'a'), (0.7, 'o'), (1, 'u')],
+             vibrato=(0.0, 0.0), drift=0.1, excursion=1.5),
+        18, lead=0.24, tail=0.2, peak=0.72)
+
+    # 9 "Brennock Cat Happy Meow", 592.4 Hz: a trill that opens into a bright meow.
+    cats['CatSample09.wav'] = recording(
+        meow(592.4, 19, 1.05,
+             contour=[(0, -5.0), (0.25, -2.0), (0.42, 0.0), (0.68, 0.0), (0.9, 1.2), (1, 1.5)],
+             loudness=[(0, 0), (0.06, 0.55), (0.25, 0.65), (0.42, 0.88), (0.55, 1.0), (0.68, 0.85), (1, 0)],
+             vowels=[(0, 'm'), (0.25, 'u'), (0.45, 'i'), (0.75, 'e'), (1, 'a')],
+             brightness=1.2, rough=(24.0, 0.85, [(0, 1.0), (0.28, 1.0), (0.38, 0.0), (1, 0.0)])),
+        19, lead=0.3, tail=0.3, peak=0.75)
+
+    # 10 "Vishpool Cat Meow", 605.6 Hz: a questioning meow that rises at the end.
+    cats['CatSample10.wav'] = recording(
+        meow(605.6, 20, 0.9,
+             contour=[(0, -3.0), (0.3, -0.5), (0.42, 0.0), (0.7, 0.0), (1, 1.8)],
+             loudness=[(0, 0), (0.12, 0.55), (0.42, 0.85), (0.56, 1.0), (0.7, 0.8), (1, 0)],
+             vowels=[(0, 'm'), (0.2, 'e'), (0.5, 'a'), (0.85, 'e'), (1, 'i')]),
+        20, lead=0.26, tail=0.28, peak=0.68)
+
+    # 11 "Orlivet New Cat Meow 1", 928.8 Hz: a thin, high call.
+    cats['CatSample11.wav'] = recording(
+        meow(928.8, 21, 0.85,
+             contour=[(0, -2.0), (0.3, 0.0), (0.65, 0.0), (1, -3.0)],
+             loudness=[(0, 0), (0.12, 0.6), (0.3, 0.85), (0.475, 1.0), (0.65, 0.75), (1, 0)],
+             vowels=[(0, 'm'), (0.25, 'i'), (0.7, 'i'), (1, 'u')],
+             tilt=1.3, noise=0.05, vibrato=(6.0, 0.1)),
+        21, lead=0.3, tail=0.3, peak=0.5)
+
+    # 12 "Crumbwistle My Angry Cat", 339.6 Hz: low, rough and long, ending in a hiss.
+    angry = meow(339.6, 22, 1.55,
+                 contour=[(0, -3.0), (0.15, -0.5), (0.25, 0.0), (0.62, 0.0), (0.85, -3.0), (1, -6.0)],
+                 loudness=[(0, 0), (0.1, 0.5), (0.25, 0.85), (0.435, 1.0), (0.62, 0.88), (0.9, 0.3), (1, 0)],
+                 vowels=[(0, 'u'), (0.2, 'a'), (0.6, 'a'), (0.85, 'o'), (1, 'u')],
+                 tilt=0.7, brightness=1.4, noise=0.16, vibrato=(7.0, 0.2),
+                 rough=(52.0, 0.35, [(0, 0.6), (0.3, 1.0), (1, 1.0)]), fundamental_floor=0.9,
+                 excursion=1.3)
+    rs = np.random.RandomState(122)
+    hiss_n = seconds(0.4)
+    hiss = fft_filter(rs.standard_normal(hiss_n), lambda f: bandpass_gain(f, 5000.0, 1.2))
+    hiss *= 0.22 / (np.std(hiss) + 1e-12) * adsr(hiss_n, 0.03, 0.25)
+    cats['CatSample12.wav'] = recording(np.concatenate([angry, np.zeros(seconds(0.05)), hiss]),
+                                        22, lead=0.3, tail=0.3, peak=0.93)
+
+    # 13 "Dallowe Cat Meow Annoyed", 661.4 Hz: a flat, falling complaint.
+    cats['CatSample13.wav'] = recording(
+        meow(661.4, 23, 0.8,
+             contour=[(0, 0.5), (0.2, 0.0), (0.55, 0.0), (1, -6.0)],
+             loudness=[(0, 0), (0.08, 0.8), (0.2, 0.88), (0.375, 1.0), (0.55, 0.8), (1, 0)],
+             vowels=[(0, 'm'), (0.15, 'a'), (0.6, 'o'), (1, 'u')],
+             tilt=0.85, brightness=1.2, noise=0.1,
+             rough=(38.0, 0.3, [(0, 1.0), (0.2, 0.3), (1, 0.5)]), excursion=1.3),
+        23, lead=0.28, tail=0.3, peak=0.85)
+
+    # 14 "Yarrowind Mr Velkar Meow", 494.9 Hz: a big tomcat "maaow".
+    cats['CatSample14.wav'] = recording(
+        meow(494.9, 24, 1.2,
+             contour=[(0, -4.0), (0.25, 0.0), (0.6, 0.0), (0.85, -2.5), (1, -5.0)],
+             loudness=[(0, 0), (0.12, 0.5), (0.25, 0.85), (0.425, 1.0), (0.6, 0.85), (0.9, 0.3), (1, 0)],
+             vowels=[(0, 'm'), (0.2, 'e'), (0.4, 'a'), (0.75, 'o'), (1, 'u')],
+             tilt=0.95, vibrato=(4.5, 0.15)),
+        24, lead=0.32, tail=0.3, peak=0.8)
+
+    # 15 "Pemberquay Kitty Meow", 765.8 Hz: a soft kitten meow.
+    cats['CatSample15.wav'] = recording(
+        meow(765.8, 25, 0.6,
+             contour=[(0, -3.0), (0.3, 0.0), (0.62, 0.0), (1, -3.5)],
+             loudness=[(0, 0), (0.15, 0.65), (0.3, 0.85), (0.46, 1.0), (0.62, 0.75), (1, 0)],
+             vowels=[(0, 'm'), (0.3, 'i'), (0.7, 'e'), (1, 'u')],
+             tilt=1.2, noise=0.07),
+        25, lead=0.25, tail=0.25, peak=0.45)
+
+    # 16 "Lusk Cat Meow", 438.6 Hz: a mellow, rounded meow.
+    cats['CatSample16.wav'] = recording(
+        meow(438.6, 26, 1.0,
+             contour=[(0, -3.5), (0.28, 0.0), (0.58, 0.0), (1, -5.0)],
+             loudness=[(0, 0), (0.12, 0.5), (0.28, 0.85), (0.43, 1.0), (0.58, 0.8), (1, 0)],
+             vowels=[(0, 'm'), (0.25, 'e'), (0.5, 'o'), (1, 'u')],
+             tilt=1.15, brightness=0.8),
+        26, lead=0.3, tail=0.35, peak=0.7)
+
+    # 17 "PRAXEL Cat Meow", 530.9 Hz: an insistent double-peaked meow.
+    cats['CatSample17.wav'] = recording(
+        meow(530.9, 27, 1.1,
+             contour=[(0, -2.0), (0.18, 0.0), (0.3, 0.3), (0.45, -0.3), (0.62, 0.0), (0.8, -2.0), (1, -4.5)],
+             loudness=[(0, 0), (0.1, 0.8), (0.25, 1.0), (0.42, 0.65), (0.6, 0.9), (0.85, 0.4), (1, 0)],
+             vowels=[(0, 'm'), (0.18, 'a'), (0.42, 'e'), (0.6, 'a'), (0.85, 'o'), (1, 'u')],
+             tilt=0.9, brightness=1.1, noise=0.1),
+        27, lead=0.25, tail=0.3, peak=0.88)
+
+    # 18 "Morvendale Cat Meow", 734.3 Hz: a bright "mee-ow".
+    cats['CatSample18.wav'] = recording(
+        meow(734.3, 28, 0.85,
+             contour=[(0, -3.0), (0.25, 0.0), (0.55, 0.0), (1, -5.0)],
+             loudness=[(0, 0), (0.1, 0.65), (0.25, 0.85), (0.4, 1.0), (0.55, 0.8), (1, 0)],
+             vowels=[(0, 'm'), (0.2, 'i'), (0.55, 'a'), (0.85, 'o'), (1, 'u')],
+             brightness=1.2),
+        28, lead=0.22, tail=0.28, peak=0.6)
+
+    # 19 "Haskett Cat Meow", 440.0 Hz: a long, sing-song meow.
+    cats['CatSample19.wav'] = recording(
+        meow(440.0, 29, 1.4,
+             contour=[(0, -5.0), (0.2, -1.0), (0.3, 0.0), (0.6, 0.0), (0.78, -2.0), (0.9, -1.0), (1, -5.0)],
+             loudness=[(0, 0), (0.1, 0.4), (0.3, 0.85), (0.45, 1.0), (0.6, 0.85), (0.8, 0.5), (0.9, 0.45), (1, 0)],
+             vowels=[(0, 'm'), (0.2, 'i'), (0.45, 'e'), (0.65, 'a'), (0.85, 'o'), (1, 'u')],
+             vibrato=(5.2, 0.2)),
+        29, lead=0.35, tail=0.35, peak=0.74)
+
+    return cats
+
+
+# ---------------------------------------------------------------------------
+# Cue sounds and game jingles
+
+def note_hz(name):
+    """'A4' style note names, sharps with '#'."""
+    names = {'C': -9, 'D': -7, 'E': -5, 'F': -4, 'G': -2, 'A': 0, 'B': 2}
+    semis = names[name[0]]
+    rest = name[1:]
+    if rest.startswith('#'):
+        semis += 1
+        rest = rest[1:]
+    elif rest.startswith('b'):
+        semis -= 1
+        rest = rest[1:]
+    return 440.0 * 2.0 ** ((semis + (int(rest) - 4) * 12) / 12.0)
+
+
+def bell(freq, length, rs, decay=0.6, index=2.5, ratio=3.5, level=1.0):
+    n = seconds(length)
+    t = np.arange(n) / SR
+    env = np.exp(-t / decay) * (1.0 - np.exp(-t / 0.002))
+    mod_index = index * np.exp(-t / (decay * 0.4)) + 0.2
+    modulator = np.sin(TWO_PI * freq * ratio * t + rs.uniform(0, TWO_PI))
+    tone = np.sin(TWO_PI * freq * t + mod_index * modulator)
+    tone += 0.25 * np.sin(TWO_PI * freq * 2.76 * t) * np.exp(-t / (decay * 0.3))
+    return level * tone * env
+
+
+def chip(freq, length, duty=0.5, level=1.0, release=0.03):
+    """Band-limited pulse wave by additive synthesis."""
+    n = seconds(length)
+    t = np.arange(n) / SR
+    out = np.zeros(n)
+    k = 1
+    while k * freq < 15000.0:
+        out += (2.0 / (k * math.pi)) * math.sin(math.pi * k * duty) * np.cos(TWO_PI * k * freq * t)
+        k += 1
+    out -= np.mean(out)
+    return level * out * adsr(n, 0.003, release)
+
+
+def brass(freq, length, rs, level=1.0, vibrato=0.0, slide=0.0, wah=None):
+    """Saw-like brass: brightness follows loudness; optional slide (semitones
+    over the note) and a wah (start, end) vowel pair."""
+    n = seconds(length)
+    u = np.arange(n) / n
+    t = np.arange(n) / SR
+    env = adsr(n, 0.035, min(0.12, length * 0.4))
+    f0 = freq * 2.0 ** ((slide * u + vibrato * np.sin(TWO_PI * 5.5 * t) * np.clip(t / 0.25, 0, 1)) / 12.0)
+    corner = 600.0 + 3500.0 * env
+    if wah is not None:
+        tracks = vowel_tracks([(0, wah[0]), (1, wah[1])], u)
+        shape = formant_envelope(tracks, 0.6, 1.2)
+    else:
+        shape = None
+
+    def envelope(freqs, k):
+        base = 1.0 / k / (1.0 + (freqs / corner[None, :]) ** 2)
+        return base if shape is None else base * shape(freqs, np.ones_like(k)) * 3.0
+    return level * harmonic_voice(f0, envelope, rs, max_freq=12000.0) * env * 0.35
+
+
+def place(track, sound, at):
+    start = seconds(at)
+    end = min(len(track), start + len(sound))
+    track[start:end] += sound[:end - start]
+
+
+def sparkle(rs, length, density=40.0, centre=7000.0, level=0.2):
+    n = seconds(length)
+    out = np.zeros(n)
+    for _ in range(int(density * length)):
+        pos = rs.randint(0, max(1, n - seconds(0.06)))
+        tick = bell(centre * rs.uniform(0.7, 1.5), 0.06, rs, decay=0.015, index=1.0, ratio=1.41)
+        out[pos:pos + len(tick)] += tick * rs.uniform(0.3, 1.0)
+    return out * level * np.linspace(1.0, 0.3, n)
+
+
+def starbogle():
+    """The logo jingle: four bell notes rising over a soft pad."""
+    rs = np.random.RandomState(40)
+    track = np.zeros(seconds(2.0))
+    for i, name in enumerate(['G5', 'D6', 'G6', 'B6']):
+        place(track, bell(note_hz(name), 1.6 - 0.12 * i, rs, decay=0.5, index=2.0, level=0.8), 0.03 + 0.11 * i)
+    place(track, bell(note_hz('D7'), 1.2, rs, decay=0.35, index=1.2, ratio=2.0, level=0.35), 0.5)
+    pad_n = seconds(1.8)
+    t = np.arange(pad_n) / SR
+    pad = sum(np.sin(TWO_PI * note_hz(x) * t) for x in ['G4', 'B4', 'D5']) * adsr(pad_n, 0.35, 1.0) * 0.18
+    place(track, pad, 0.05)
+    place(track, sparkle(rs, 1.2, density=25.0, level=0.15), 0.45)
+    return normalise(room(track, rs, wet_db=-12.0, decay=0.6)[:seconds(2.0)] * adsr(seconds(2.0), 0.002, 0.3), -1.0)
+
+
+def whoosh(rs, length, start_hz, end_hz):
+    n = seconds(length)
+    noise = rs.standard_normal(n)
+
+    def gain(freqs, times):
+        u = np.clip(times / length, 0.0, 1.0)
+        centre = start_hz * (end_hz / start_hz) ** u
+        return bandpass_gain(freqs, centre, 0.7)
+    shaped = stft_shape(noise, gain)
+    return shaped / (np.std(shaped) + 1e-12)
+
+
+def glide(rs, length, start_hz, end_hz, level):
+    n = seconds(length)
+    u = np.arange(n) / n
+    f = start_hz * (end_hz / start_hz) ** (u ** 1.5)
+    phase = TWO_PI * np.cumsum(f) / SR
+    tone = np.sin(phase) + 0.3 * np.sin(2 * phase) + 0.12 * np.sin(3 * phase)
+    return level * tone * adsr(n, 0.1, 0.15)
+
+
+def whiskel_engaged():
+    rs = np.random.RandomState(41)
+    track = np.zeros(seconds(1.5))
+    swell = whoosh(rs, 0.95, 350.0, 7000.0) * (np.linspace(0.0, 1.0, seconds(0.95)) ** 2) * adsr(seconds(0.95), 0.05, 0.12)
+    place(track, 0.35 * swell, 0.0)
+    place(track, glide(rs, 0.8, 392.0, 1568.0, 0.3), 0.1)
+    for i, name in enumerate(['C6', 'E6', 'G6']):
+        place(track, bell(note_hz(name), 0.6, rs, decay=0.28, index=1.6, level=0.45), 0.82 + 0.06 * i)
+    place(track, sparkle(rs, 0.6, density=30.0, level=0.12), 0.85)
+    return normalise(track * adsr(len(track), 0.002, 0.2), -3.0)
+
+
+def whiskel_disengaged():
+    rs = np.random.RandomState(42)
+    track = np.zeros(seconds(1.5))
+    fall = whoosh(rs, 0.95, 7000.0, 350.0) * (np.linspace(1.0, 0.0, seconds(0.95)) ** 1.5) * adsr(seconds(0.95), 0.08, 0.25)
+    place(track, 0.35 * fall, 0.05)
+    place(track, bell(note_hz('G6'), 0.5, rs, decay=0.25, index=1.6, level=0.4), 0.0)
+    place(track, glide(rs, 0.8, 1568.0, 392.0, 0.3), 0.12)
+    for i, name in enumerate(['E5', 'C5']):
+        place(track, bell(note_hz(name), 0.6, rs, decay=0.3, index=1.4, level=0.45), 0.85 + 0.12 * i)
+    return normalise(track * adsr(len(track), 0.002, 0.2), -3.0)
+
+
+def whiskel_purr():
+    sound = purr(27.0, 43, 2.3, [(0.0, 1.05, 1.0), (1.15, 2.3, 0.9)], click=0.4, breath=0.14)
+    return normalise(sound * adsr(len(sound), 0.01, 0.08), -3.0)
+
+
+GAME_PEAK_DB = -7.0
+
+
+def winning():
+    rs = np.random.RandomState(44)
+    track = np.zeros(seconds(1.3))
+    for i, name in enumerate(['C5', 'E5', 'G5', 'C6']):
+        place(track, chip(note_hz(name), 0.1, duty=0.25, level=0.5), 0.09 * i)
+    chord = sum(chip(note_hz(x), 0.75, duty=0.5, level=0.3, release=0.5) for x in ['E6', 'G6', 'C7'])
+    place(track, chord, 0.38)
+    place(track, sparkle(rs, 0.8, density=30.0, level=0.15), 0.4)
+    return normalise(track * adsr(len(track), 0.002, 0.15), GAME_PEAK_DB)
+
+
+def high_score():
+    rs = np.random.RandomState(45)
+    track = np.zeros(seconds(2.1))
+    steps = [(0.0, 0.13), (0.16, 0.13), (0.32, 0.13)]
+    for at, length in steps:
+        for name in ['G4', 'B4', 'D5']:
+            place(track, brass(note_hz(name), length, rs, level=0.5), at)
+    for name in ['C5', 'E5', 'G5', 'C6']:
+        place(track, brass(note_hz(name), 1.4, rs, level=0.45, vibrato=0.25), 0.5)
+    place(track, bell(note_hz('C7'), 1.2, rs, decay=0.4, index=1.5, level=0.35), 0.5)
+    place(track, sparkle(rs, 1.2, density=35.0, level=0.12), 0.55)
+    return normalise(room(track, rs, wet_db=-14.0, decay=0.5)[:len(track)] * adsr(len(track), 0.002, 0.3), GAME_PEAK_DB)
+
+
+def game_over():
+    """The sad trombone: three falling steps and a long drooping last note."""
+    rs = np.random.RandomState(46)
+    track = np.zeros(seconds(2.6))
+    notes = [('Bb3', 0.0, 0.36, 0.0), ('A3', 0.42, 0.36, 0.0), ('Ab3', 0.84, 0.36, 0.0), ('G3', 1.26, 1.25, -1.0)]
+    for name, at, length, slide in notes:
+        place(track, brass(note_hz(name), length, rs, level=0.9, vibrato=0.5 if slide else 0.0,
+                           slide=slide, wah=('u', 'a')), at)
+    return normalise(track * adsr(len(track), 0.002, 0.25), GAME_PEAK_DB)
+
+
+def really_winning():
+    rs = np.random.RandomState(47)
+    track = np.zeros(seconds(2.7))
+    scale = ['C5', 'E5', 'G5', 'B5', 'C6', 'E6', 'G6', 'B6', 'C7']
+    for i, name in enumerate(scale + scale[-2::-1][:4]):
+        place(track, chip(note_hz(name), 0.07, duty=0.125 if i % 2 else 0.25, level=0.4), 0.055 * i)
+    at = 0.055 * 13 + 0.05
+    n = seconds(1.8)
+    t = np.arange(n) / SR
+    shimmer = 1.0 - 0.35 * (0.5 + 0.5 * np.sin(TWO_PI * 9.0 * t))
+    chord = np.zeros(n)
+    for name in ['C5', 'E5', 'G5', 'C6']:
+        chord += brass(note_hz(name), 1.8, rs, level=0.4, vibrato=0.2)
+    for name in ['E6', 'G6', 'C7']:
+        chord += chip(note_hz(name), 1.8, duty=0.5, level=0.12, release=1.2)
+    place(track, chord * shimmer, at)
+    place(track, bell(note_hz('G7'), 1.2, rs, decay=0.5, index=1.2, level=0.3), at)
+    place(track, sparkle(rs, 1.6, density=45.0, level=0.18), at)
+    return normalise(room(track, rs, wet_db=-14.0, decay=0.5)[:len(track)] * adsr(len(track), 0.002, 0.3), GAME_PEAK_DB)
+
+
+def espeak(text, voice='en-us+f3', speed=150, pitch=65):
+    if shutil.which('espeak-ng') is None:
+        sys.exit('espeak-ng is missing: apt-get install espeak-ng')
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, 'speech.wav')
+        subprocess.run(['espeak-ng', '-v', voice, '-s', str(speed), '-p', str(pitch), '-a', '150',
+                        '-w', path, text], check=True)
+        speech, rate = read_wav(path)
+    # Trim the synthesiser's silence, then bring it to 44.1 kHz with a
+    # windowed-sinc interpolator.
+    loud = np.nonzero(np.abs(speech) > 0.01 * np.max(np.abs(speech)))[0]
+    speech = speech[max(0, loud[0] - 200):loud[-1] + 400]
+    return resample(speech, rate, SR)
+
+
+def resample(signal, source_rate, target_rate, speed=1.0):
+    """Band-limited resampling; speed > 1 plays faster and higher."""
+    step = source_rate * speed / target_rate
+    count = int(len(signal) / step)
+    positions = np.arange(count) * step
+    cutoff = min(1.0, 1.0 / step) * 0.45
+    taps = np.arange(-16, 17)
+    base = np.floor(positions).astype(int)
+    frac = positions - base
+    out = np.zeros(count)
+    padded = np.concatenate([np.zeros(20), signal, np.zeros(20)])
+    for tap in taps:
+        x = tap - frac
+        window = 0.5 + 0.5 * np.cos(math.pi * x / 17.0)
+        out += padded[base + tap + 20] * 2 * cutoff * np.sinc(2 * cutoff * x) * window
+    return out
+
+
+def fun_voice(speech, rs):
+    """Cartoon treatment: a little faster and higher, a wobbling double a few
+    milliseconds behind, and a slapback echo."""
+    voice = resample(speech, SR, SR, speed=1.12)
+    n = len(voice)
+    t = np.arange(n) / SR
+    delay = (0.011 + 0.0025 * np.sin(TWO_PI * 0.9 * t)) * SR
+    positions = np.clip(np.arange(n) - delay, 0, n - 1)
+    double = np.interp(positions, np.arange(n), voice)
+    mix = voice + 0.45 * double
+    echo = np.zeros(n + seconds(0.12))
+    echo[seconds(0.12):] = 0.22 * mix
+    mix = np.concatenate([mix, np.zeros(seconds(0.12))]) + echo
+    mix = fft_filter(mix, lambda f: 1.0 / (1.0 + (90.0 / np.maximum(f, 1.0)) ** 2))
+    return mix
+
+
+def gyrabble_entering():
+    rs = np.random.RandomState(48)
+    voice = fun_voice(espeak("Gyrabble mode. Let's play!", speed=170, pitch=70), rs)
+    boing = glide(rs, 0.22, 220.0, 880.0, 0.5)
+    track = np.zeros(seconds(0.12) + len(voice) + seconds(0.55))
+    place(track, boing, 0.0)
+    place(track, voice, 0.12)
+    end = 0.12 + len(voice) / SR - 0.15
+    for i, name in enumerate(['C6', 'E6', 'G6', 'C7']):
+        place(track, bell(note_hz(name), 0.5, rs, decay=0.2, index=1.5, level=0.3), end + 0.06 * i)
+    return normalise(track * adsr(len(track), 0.002, 0.1), GAME_PEAK_DB)
+
+
+def gyrabble_exiting():
+    rs = np.random.RandomState(49)
+    voice = fun_voice(espeak('Gyrabble off. See you!', pitch=60), rs)
+    track = np.zeros(len(voice) + seconds(0.5))
+    place(track, voice, 0.0)
+    end = len(voice) / SR - 0.1
+    place(track, glide(rs, 0.35, 880.0, 220.0, 0.45), end)
+    for i, name in enumerate(['G5', 'C5']):
+        place(track, bell(note_hz(name), 0.45, rs, decay=0.2, index=1.4, level=0.3), end + 0.1 + 0.12 * i)
+    return normalise(track * adsr(len(track), 0.002, 0.1), GAME_PEAK_DB)
+
+
+def one_shots():
+    return {
+        'Starbogle.wav': starbogle(),
+        'WhiskelPurr.wav': whiskel_purr(),
+        'WhiskelEngaged.wav': whiskel_engaged(),
+        'WhiskelDisengaged.wav': whiskel_disengaged(),
+        'GyrabbleEntering.wav': gyrabble_entering(),
+        'GyrabbleExiting.wav': gyrabble_exiting(),
+        'GyrabbleWinning.wav': winning(),
+        'GyrabbleHighScore.wav': high_score(),
+        'GyrabbleGameOver.wav': game_over(),
+        'GyrabbleReallyWinning.wav': really_winning(),
+    }
+
+
+# ---------------------------------------------------------------------------
+# Pictures
+
+BACKGROUND_SIZE = (1410, 708)
+
+
+def gradient_image(size, stops, glow=None, angle=90.0):
+    """Linear gradient through colour stops along `angle` degrees (90 = top to
+    bottom), with an optional soft radial glow (x, y, radius, colour, strength)."""
+    width, height = size
+    y, x = np.mgrid[0:height, 0:width].astype(np.float64)
+    a = math.radians(angle)
+    proj = x * math.cos(a) + y * math.sin(a)
+    u = (proj - proj.min()) / (proj.max() - proj.min())
+    positions = np.array([s[0] for s in stops])
+    colours = np.array([s[1] for s in stops], dtype=np.float64)
+    image = np.stack([np.interp(u, positions, colours[:, c]) for c in range(3)], axis=-1)
+    if glow is not None:
+        gx, gy, radius, colour, strength = glow
+        d = np.sqrt((x - gx * width) ** 2 + (y - gy * height) ** 2) / (radius * width)
+        weight = strength * np.exp(-d * d)
+        image = image * (1 - weight[..., None]) + np.array(colour)[None, None, :] * weight[..., None]
+    return Image.fromarray(np.clip(np.round(image), 0, 255).astype(np.uint8), 'RGB')
+
+
+def save_png(image, path):
+    image.save(path, 'PNG', optimize=True)
+
+
+def about_picture():
+    """A night sky with a big cat head, glowing eyes and a few sparks."""
+    width, height = 800, 600
+    image = gradient_image((width, height), [(0.0, (14, 10, 40)), (0.6, (48, 22, 88)), (1.0, (120, 40, 110))],
+                           glow=(0.5, 0.45, 0.45, (75, 224, 255), 0.22))
+    draw = ImageDraw.Draw(image)
+    rs = np.random.RandomState(50)
+    for _ in range(140):
+        sx, sy = rs.uniform(0, width), rs.uniform(0, height * 0.7)
+        r = rs.uniform(0.6, 1.8)
+        shade = int(rs.uniform(150, 255))
+        draw.ellipse([sx - r, sy - r, sx + r, sy + r], fill=(shade, shade, 255))
+    cx, cy, rx, ry = 400, 350, 190, 150
+    draw.polygon([(cx - 175, cy - 60), (cx - 150, cy - 250), (cx - 45, cy - 140)], fill=(20, 18, 30))
+    draw.polygon([(cx + 175, cy - 60), (cx + 150, cy - 250), (cx + 45, cy - 140)], fill=(20, 18, 30))
+    draw.ellipse([cx - rx, cy - ry, cx + rx, cy + ry], fill=(20, 18, 30))
+    draw.polygon([(cx - 150, cy - 95), (cx - 140, cy - 205), (cx - 80, cy - 135)], fill=(70, 40, 80))
+    draw.polygon([(cx + 150, cy - 95), (cx + 140, cy - 205), (cx + 80, cy - 135)], fill=(70, 40, 80))
+    glow_layer = Image.new('RGB', (width, height), (0, 0, 0))
+    glow_draw = ImageDraw.Draw(glow_layer)
+    for ex in (cx - 70, cx + 70):
+        glow_draw.ellipse([ex - 48, cy - 28 - 48, ex + 48, cy - 28 + 48], fill=(40, 200, 255))
+    glow_layer = glow_layer.filter(ImageFilter.GaussianBlur(22))
+    image = Image.fromarray(np.clip(np.asarray(image, dtype=np.int32) + np.asarray(glow_layer, dtype=np.int32),
+                                    0, 255).astype(np.uint8), 'RGB')
+    draw = ImageDraw.Draw(image)
+    for ex in (cx - 70, cx + 70):
+        draw.ellipse([ex - 30, cy - 58, ex + 30, cy + 2], fill=(120, 235, 255))
+        draw.ellipse([ex - 8, cy - 52, ex + 8, cy - 4], fill=(10, 20, 30))
+    draw.polygon([(cx - 14, cy + 35), (cx + 14, cy + 35), (cx, cy + 50)], fill=(255, 130, 200))
+    for side in (-1, 1):
+        for dy in (-8, 6, 20):
+            draw.line([(cx + side * 40, cy + 45 + dy * 0.3), (cx + side * 170, cy + 30 + dy)], fill=(200, 200, 230), width=2)
+    for _ in range(24):
+        sx, sy = rs.uniform(40, width - 40), rs.uniform(height * 0.87, height - 20)
+        r = rs.uniform(3, 9)
+        colour = [(255, 121, 232), (75, 224, 255), (255, 214, 90)][rs.randint(0, 3)]
+        draw.ellipse([sx - r, sy - r, sx + r, sy + r], fill=colour)
+    return image.filter(ImageFilter.GaussianBlur(0.6))
+
+
+def pictures(out):
+    save_png(gradient_image(BACKGROUND_SIZE, [(0.0, (9, 14, 30)), (0.55, (14, 34, 58)), (1.0, (10, 22, 38))],
+                            glow=(0.5, 0.38, 0.42, (40, 120, 160), 0.35)),
+             os.path.join(out, 'ZorvBackground.png'))
+    save_png(gradient_image(BACKGROUND_SIZE, [(0.0, (30, 12, 44)), (0.6, (62, 22, 70)), (1.0, (24, 10, 34))],
+                            glow=(0.5, 0.4, 0.45, (150, 60, 140), 0.35)),
+             os.path.join(out, 'WhiskelBackground.png'))
+    save_png(gradient_image(BACKGROUND_SIZE, [(0.0, (20, 6, 60)), (0.45, (120, 20, 110)), (0.8, (220, 80, 70)),
+                                              (1.0, (250, 170, 60))], angle=35.0,
+                            glow=(0.5, 0.45, 0.4, (255, 121, 232), 0.25)),
+             os.path.join(out, 'GyrabbleMaxBackground.png'))
+    about_picture().save(os.path.join(out, 'GyrabbleAbout.jpg'), 'JPEG', quality=86, optimize=True)
+
+
+# ---------------------------------------------------------------------------
+# Icons. Drawn in black (#000000) and #292d32, the colours the interface
+# recolours to its accent.
+
+def cat_head_svg():
+    """Black cat-head silhouette filling a 121.6 square view box, with two
+    round eye holes of radius 10 at (38.6, 72.5) and (83, 72.5); the knob
+    draws its eyes into those holes."""
+    cx, cy, rx, ry = 60.8, 72.0, 60.8, 49.6
+
+    def on_face(degrees):
+        a = math.radians(degrees)
+        return cx + rx * math.cos(a), cy - ry * math.sin(a)
+
+    def pt(p):
+        return '%.2f %.2f' % p
+
+    left_base, left_inner = on_face(160.0), on_face(118.0)
+    right_inner, right_base = on_face(62.0), on_face(20.0)
+    outline = ('M%s L%s L%s A%.1f %.1f 0 0 1 %s L%s L%s A%.1f %.1f 0 1 1 %s Z'
+               % (pt(left_base), pt((9.0, 0.0)), pt(left_inner), rx, ry, pt(right_inner),
+                  pt((112.6, 0.0)), pt(right_base), rx, ry, pt(left_base)))
+    eyes = ''.join('M%.1f 72.5 a10 10 0 1 0 20 0 a10 10 0 1 0 -20 0 Z' % (x - 10.0) for x in (38.6, 83.0))
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" width="121.6" height="121.6" viewBox="0 0 121.6 121.6">\n'
+            '  <path fill="#000000" fill-rule="evenodd" d="%s %s"/>\n'
+            '</svg>\n' % (outline, eyes))
+
+
+def icon_svg(body):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24" fill="none">\n'
+            + body + '</svg>\n')
+
+
+ICONS = {
+    # A tray with an arrow leaving it: drag the drop out as a file.
+    'ExportDrag.svg': icon_svg(
+        '  <path d="M4 14.5v3.5a2 2 0 0 0 2 2h12a2 2 0 0 0 2-2v-3.5" stroke="#292d32" stroke-width="1.6" '
+        'stroke-linecap="round" stroke-linejoin="round"/>\n'
+        '  <path d="M12 15V4" stroke="#292d32" stroke-width="1.6" stroke-linecap="round"/>\n'
+        '  <path d="M8 7.5L12 3.5L16 7.5" stroke="#292d32" stroke-width="1.6" stroke-linecap="round" '
+        'stroke-linejoin="round"/>\n'),
+    # Chevrons inside a ring.
+    'NavLeft.svg': icon_svg(
+        '  <circle cx="12" cy="12" r="9" stroke="#292d32" stroke-width="1.6"/>\n'
+        '  <path d="M13.8 7.8L9.6 12L13.8 16.2" stroke="#000000" stroke-width="1.8" stroke-linecap="round" '
+        'stroke-linejoin="round"/>\n'),
+    'NavRight.svg': icon_svg(
+        '  <circle cx="12" cy="12" r="9" stroke="#292d32" stroke-width="1.6"/>\n'
+        '  <path d="M10.2 7.8L14.4 12L10.2 16.2" stroke="#000000" stroke-width="1.8" stroke-linecap="round" '
+        'stroke-linejoin="round"/>\n'),
+    # A drop with a slash through it: stop the drop.
+    'NoDrop.svg': icon_svg(
+        '  <path d="M12 3.2C12 3.2 6.2 9.6 6.2 14.1a5.8 5.8 0 0 0 11.6 0C17.8 9.6 12 3.2 12 3.2Z" '
+        'stroke="#292d32" stroke-width="1.6" stroke-linejoin="round"/>\n'
+        '  <path d="M4.5 4.5L19.5 19.5" stroke="#000000" stroke-width="1.8" stroke-linecap="round"/>\n'),
+    # Four toes and a pad.
+    'Paw.svg': icon_svg(
+        '  <ellipse cx="6.2" cy="10.2" rx="1.9" ry="2.4" fill="#000000"/>\n'
+        '  <ellipse cx="9.6" cy="6.4" rx="1.9" ry="2.5" fill="#000000"/>\n'
+        '  <ellipse cx="14.4" cy="6.4" rx="1.9" ry="2.5" fill="#000000"/>\n'
+        '  <ellipse cx="17.8" cy="10.2" rx="1.9" ry="2.4" fill="#000000"/>\n'
+        '  <path d="M12 11.2c-2.6 0-5.4 3.1-5.4 5.6 0 1.9 1.5 3 3.1 3 0.9 0 1.5-0.4 2.3-0.4s1.4 0.4 2.3 0.4'
+        'c1.6 0 3.1-1.1 3.1-3 0-2.5-2.8-5.6-5.4-5.6Z" fill="#000000"/>\n'),
+}
+
+
+def icons(out):
+    with open(os.path.join(out, 'CatHead.svg'), 'w', encoding='utf-8', newline='\n') as f:
+        f.write(cat_head_svg())
+    for name, text in ICONS.items():
+        with open(os.path.join(out, name), 'w', encoding='utf-8', newline='\n') as f:
+            f.write(text)
+
+
+# ---------------------------------------------------------------------------
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('--out', default=os.path.join(here, '..', 'resources'))
+    parser.add_argument('--only', nargs='*', choices=['cats', 'oneshots', 'pictures', 'icons'],
+                        help='write only these groups')
+    args = parser.parse_args()
+    out = os.path.abspath(args.out)
+    os.makedirs(out, exist_ok=True)
+    groups = set(args.only or ['cats', 'oneshots', 'pictures', 'icons'])
+
+    if 'cats' in groups:
+        for name, sound in cat_recordings().items():
+            write_wav(os.path.join(out, name), sound)
+    if 'oneshots' in groups:
+        for name, sound in one_shots().items():
+            write_wav(os.path.join(out, name), sound)
+    if 'pictures' in groups:
+        pictures(out)
+    if 'icons' in groups:
+        icons(out)
+
+
+if __name__ == '__main__':
+    main()

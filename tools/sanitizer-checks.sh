@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the instrument twice more with sanitizers and runs the checks that need them:
+#   - ThreadSanitizer (gcc): the state and patch tests, where a host thread saves and
+#     restores while the message thread changes patches;
+#   - AddressSanitizer with libFuzzer (clang): the state and preset fuzzers, each for a
+#     bounded time from the committed corpus of crafted inputs.
+# FUZZ_SECONDS sets the time per fuzzer (default 60).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_SLOPPINESS=time_macros
+jobs="$(nproc)"
+fuzz_seconds="${FUZZ_SECONDS:-60}"
+common=(-G Ninja -DZORVEL_BUILD_PLUGINS=OFF -DZORVEL_BUILD_BENCHMARKS=OFF)
+
+echo "== ThreadSanitizer build"
+cmake -S . -B build-tsan "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS=-fsanitize=thread" "-DCMAKE_C_FLAGS=-fsanitize=thread" \
+    "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" > build-tsan.log 2>&1 || { cat build-tsan.log; exit 1; }
+cmake --build build-tsan --parallel "$jobs" --target zorvel-tests > build-tsan.log 2>&1 || { tail -50 build-tsan.log; exit 1; }
+rm -f build-tsan.log
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    build-tsan/tests/zorvel-tests --gtest_filter='PluginState.*:ParameterPatches.*:InitPatches.*:Preset*'
+
+echo "== libFuzzer build"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZORVEL_BUILD_TESTS=OFF -DZORVEL_BUILD_FUZZERS=ON \
+    "-DCMAKE_CXX_FLAGS=-fsanitize=address,fuzzer-no-link" "-DCMAKE_C_FLAGS=-fsanitize=address,fuzzer-no-link" \
+    > build-fuzz.log 2>&1 || { cat build-fuzz.log; exit 1; }
+cmake --build build-fuzz --parallel "$jobs" > build-fuzz.log 2>&1 || { tail -50 build-fuzz.log; exit 1; }
+rm -f build-fuzz.log
+
+for target in build-fuzz/fuzz/zorvel-fuzz-*; do
+    name="$(basename "$target")"
+    corpus="fuzz/corpus/${name#zorvel-fuzz-}"
+    work="$(mktemp -d)"
+    cp "$corpus"/* "$work"/ 2>/dev/null || true
+    echo "== $name for ${fuzz_seconds}s"
+    ASAN_OPTIONS="detect_leaks=0" "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 \
+        -max_len=65536 -print_final_stats=1 "$work" 2>&1 | tail -15
+    rm -rf "$work"
+done
