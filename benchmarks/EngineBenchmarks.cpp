@@ -53,16 +53,15 @@ void renderSecond (benchmark::State& state, bool catLevel, const std::vector<Set
     p.prepareToPlay (sampleRate, blockSize);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
-    p.processBlock (buffer, midi);
-    midi.clear();
+    juce::MidiBuffer noteOn, none;
+    noteOn.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
 
+    // Every second of audio starts a new drop, so one always sounds (with the previous one's tail).
     const int blocksPerSecond = (int) (sampleRate / blockSize);
     for (auto _ : state)
         for (int b = 0; b < blocksPerSecond; ++b)
         {
-            p.processBlock (buffer, midi);
+            p.processBlock (buffer, b == 0 ? noteOn : none);
             benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
         }
 

@@ -1,0 +1,294 @@
+#include "persistence/RenderJob.h"
+
+#include "engine/PluginProcessor.h"
+#include "persistence/UserFolders.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace zorvel::exportrender
+{
+juce::File exportsFolder()
+{
+    return UserFolders::documents().getChildFile ("Brimvale Audio").getChildFile ("zorvel").getChildFile ("Exports");
+}
+
+juce::File makeDragExportFile()
+{
+    const auto now = juce::Time::getCurrentTime();
+    return exportsFolder().getChildFile ("Zorvel-Drag-" + now.formatted ("%Y%m%d-%H%M%S") + "-"
+                                         + juce::String (juce::Time::getMillisecondCounter()) + ".wav");
+}
+
+double renderSampleRate (double engineRate) noexcept
+{
+    const double rate = engineRate > 1000.0 ? engineRate : 44100.0;
+    return juce::jlimit (22050.0, 192000.0, rate);
+}
+
+juce::int64 renderFrameCount (const RenderSettings& settings, double rate, double bpm) noexcept
+{
+    float delayTail = 0.0f;
+    if (settings.delayMix > 0.0001f)
+    {
+        const float period = settings.delaySync ? (float) divisionSeconds (juce::jlimit (0, 19, settings.delayDivision), bpm)
+                                                : settings.delayTime;
+        delayTail = std::min (12.0f, (8.0f * settings.delayFeedback + 1.0f) * period);
+    }
+
+    float reverbTail = 0.0f;
+    if (settings.reverbMix > 0.0001f)
+        reverbTail = std::min (30.0f, 1.6f * settings.reverbDecay);
+
+    const float seconds = std::max ({ 0.25f, reverbTail, delayTail }) + settings.dropTime;
+    const float frames = std::ceil (seconds * (float) rate);
+
+    if (! std::isfinite (frames) || frames < 1.0f)
+        return 1;
+
+    return (juce::int64) frames;
+}
+
+void startExportVoice (Voice& voice, const RenderSettings& settings) noexcept
+{
+    constexpr int note = 60;
+
+    voice = Voice {};
+    voice.active = true;
+    voice.fadingOut = false;
+    voice.note = note;
+    voice.velocity = 1.0f;
+    voice.noteHz = (float) (440.0 * std::pow (2.0, (note - 69) / 12.0));
+    voice.waveform = settings.waveform;
+    voice.phase = settings.waveform == 1 ? 0.25 : (settings.waveform == 2 ? 0.5 : 0.0);
+    voice.samplesRendered = 0;
+    voice.fadeLength = 0;
+    voice.fadePosition = 0;
+    voice.progress = 0.0f;
+    voice.catSampleIndex = settings.whiskelModeActive && settings.waveform >= 10 ? std::min (settings.waveform - 10, 19) : -1;
+    voice.randomState = 0x6d2b79f5u;
+}
+
+int toWriterSample (float x) noexcept
+{
+    if (std::isnan (x))
+        return 0;
+    if (x <= -1.0f)
+        return std::numeric_limits<int>::min();
+    if (x >= 1.0f)
+        return std::numeric_limits<int>::max();
+    return juce::roundToInt ((double) x * 2147483647.0);
+}
+} // namespace zorvel::exportrender
+
+namespace
+{
+using RenderResult = std::pair<bool, juce::String>;
+using Completion = std::function<void (bool, const juce::String&)>;
+
+/** The export's pool job: runs the render task, then hands its result to the
+    message thread. */
+class RenderJob final : public juce::ThreadPoolJob
+{
+public:
+    RenderJob (std::function<RenderResult()> renderTask, Completion completion)
+        : juce::ThreadPoolJob ("Zorvel WAV render"), task (std::move (renderTask)), onComplete (std::move (completion))
+    {
+    }
+
+    JobStatus runJob() override
+    {
+        const RenderResult result = task ? task() : RenderResult { false, "Render task was unavailable." };
+
+        // A render cut short because the processor is going away reports nothing:
+        // whoever asked for it has gone with it.
+        const bool stoppedByOwner = ! result.first && shouldExit();
+
+        if (onComplete && ! stoppedByOwner)
+        {
+            // The posted call owns the completion and the result outright, so it
+            // touches neither this job (deleted by the pool) nor the processor.
+            // When there is no message system any more, callAsync drops it.
+            juce::MessageManager::callAsync ([callback = std::move (onComplete), ok = result.first, text = result.second]
+                                             { callback (ok, text); });
+        }
+
+        return jobHasFinished;
+    }
+
+private:
+    std::function<RenderResult()> task;
+    Completion onComplete;
+
+    JUCE_DECLARE_NON_COPYABLE (RenderJob)
+};
+
+/** True when the thread running the render has been asked to stop (the pool
+    removing its jobs, or its thread shutting down). */
+bool renderShouldStop() noexcept
+{
+    if (auto* job = juce::ThreadPoolJob::getCurrentThreadPoolJob())
+        if (job->shouldExit())
+            return true;
+
+    return juce::Thread::currentThreadShouldExit();
+}
+
+float outputGainFactor (float dB) noexcept
+{
+    return dB <= -100.0f ? 0.0f : std::pow (10.0f, dB / 20.0f);
+}
+
+/** Renders the drop described by `settings` into `target`. Runs on the render thread. */
+RenderResult renderDropToFile (const ZorvelAudioProcessor& processor, const juce::File& target,
+                               const zorvel::RenderSettings& settings, double rate)
+{
+    namespace er = zorvel::exportrender;
+
+    const auto folder = target.getParentDirectory();
+
+    if (! folder.isDirectory() && ! folder.createDirectory().wasOk())
+        return { false, "Could not create the Zorvel export folder:\n" + folder.getFullPathName() };
+
+    if (target.existsAsFile() && ! target.deleteFile())
+        return { false, "Could not replace the existing drag WAV:\n" + target.getFullPathName() };
+
+    auto stream = std::make_unique<juce::FileOutputStream> (target, 32768);
+    if (! stream->openedOk())
+        return { false, "Could not open the Zorvel WAV for writing." };
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (stream.get(), rate, juce::AudioChannelSet::stereo(), 24, {}, 0));
+
+    if (writer == nullptr)
+    {
+        stream.reset();
+        target.deleteFile();
+        return { false, "Could not create the 24-bit WAV writer." };
+    }
+
+    stream.release(); // the writer owns it now
+
+    const auto abandon = [&writer, &target] (const char* message) -> RenderResult
+    {
+        writer.reset();
+        target.deleteFile();
+        return { false, message };
+    };
+
+    // Private engine state: nothing here is shared with the audio thread.
+    ZorvelAudioProcessor::Voice voice;
+    er::startExportVoice (voice, settings);
+
+    ZorvelAudioProcessor::ModEngineState modulation;
+
+    auto effects = std::make_unique<ZorvelAudioProcessor::PostFxState>();
+    effects->prepare (rate);
+
+    zorvel::LimiterFrameState limiter;
+
+    const double bpm = processor.hostBpm.load (std::memory_order_relaxed);
+    const juce::int64 totalFrames = er::renderFrameCount (settings, rate, bpm);
+
+    constexpr int blockFrames = 512;
+    constexpr int chunkFrames = 2048;
+
+    juce::AudioBuffer<float> block (2, blockFrames);
+    std::vector<int> chunkLeft ((size_t) chunkFrames), chunkRight ((size_t) chunkFrames);
+    const int* chunkChannels[] = { chunkLeft.data(), chunkRight.data(), nullptr };
+
+    const float limiterRate = (float) rate;
+
+    for (juce::int64 done = 0; done < totalFrames;)
+    {
+        if (renderShouldStop())
+            return abandon ("The Zorvel WAV render was stopped.");
+
+        const int frames = (int) std::min ((juce::int64) blockFrames, totalFrames - done);
+        block.clear();
+        auto* outLeft = block.getWritePointer (0);
+        auto* outRight = block.getWritePointer (1);
+
+        for (int i = 0; i < frames; ++i)
+        {
+            const auto frame = ZorvelAudioProcessor::renderModulationFrame (settings, modulation, rate, bpm);
+            float left = processor.renderVoiceSample (voice, settings, frame, rate);
+            float right = left;
+
+            ZorvelAudioProcessor::processPostFxSample (left, right, settings, frame, *effects, rate, bpm);
+
+            const float dB = settings.outputGain
+                             + (settings.whiskelModeActive ? 12.0f * frame.amount[zorvel::modOutput] : 0.0f);
+            const float gain = outputGainFactor (dB);
+            left *= gain;
+            right *= gain;
+            if (! std::isfinite (left))
+                left = 0.0f;
+            if (! std::isfinite (right))
+                right = 0.0f;
+
+            zorvel::applyLimiterModeFrame (settings.limiterMode, settings.limiterAmount, limiterRate, left, right, limiter);
+
+            outLeft[i] = left;
+            outRight[i] = right;
+        }
+
+        for (int start = 0; start < frames; start += chunkFrames)
+        {
+            const int count = std::min (chunkFrames, frames - start);
+            for (int i = 0; i < count; ++i)
+            {
+                chunkLeft[(size_t) i] = er::toWriterSample (outLeft[start + i]);
+                chunkRight[(size_t) i] = er::toWriterSample (outRight[start + i]);
+            }
+
+            if (! writer->write (chunkChannels, count))
+                return abandon ("WAV writing failed before the drop was complete.");
+        }
+
+        done += frames;
+    }
+
+    writer.reset(); // completes the header
+
+    if (target.existsAsFile() && target.getSize() > 44)
+        return { true, target.getFullPathName() };
+
+    target.deleteFile();
+    return { false, "Zorvel did not produce a valid WAV file." };
+}
+} // namespace
+
+void ZorvelAudioProcessor::exportCurrentDropToFileAsync (const juce::File& targetFile,
+                                                         std::function<void (bool, const juce::String&)> onComplete)
+{
+    bool expected = false;
+    if (! exportInProgress.compare_exchange_strong (expected, true))
+        return; // one export at a time; this request is dropped without a report
+
+    const auto target = targetFile.withFileExtension ("wav");
+    const auto settings = captureRenderSettings();
+    const double rate = zorvel::exportrender::renderSampleRate (engineSampleRate.load (std::memory_order_relaxed));
+
+    auto task = [processor = this, target, settings, rate]() -> RenderResult
+    {
+        // However the render ends, the next export may start as soon as it has.
+        struct ReleaseClaim
+        {
+            std::atomic<bool>& flag;
+            ~ReleaseClaim() { flag.store (false); }
+        } release { processor->exportInProgress };
+
+        return renderDropToFile (*processor, target, settings, rate);
+    };
+
+    renderThreadPool.addJob (new RenderJob (std::move (task), std::move (onComplete)), true);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/RenderSettings.h"
+#include "engine/Voice.h"
+
+#include <juce_core/juce_core.h>
+
+/** Pieces of the offline drop export that its callers and tests use directly. */
+namespace zorvel::exportrender
+{
+/** Documents / "Brimvale Audio" / "zorvel" / "Exports": where dragged drops are written. */
+juce::File exportsFolder();
+
+/** A fresh file name in exportsFolder(): "Zorvel-Drag-" + date and time + "-" +
+    a millisecond count + ".wav". The file is not created. */
+juce::File makeDragExportFile();
+
+/** The rate an export renders at for an engine rate: the engine's rate when it is
+    above 1000 Hz, else 44100, held to 22050..192000. */
+double renderSampleRate (double engineRate) noexcept;
+
+/** Frames an export writes: the drop plus the longest of 0.25 s, the delay's
+    tail and the reverb's tail, at the render rate. */
+juce::int64 renderFrameCount (const RenderSettings& settings, double rate, double bpm) noexcept;
+
+/** Sets up the export's private voice: a reset voice started on note 60 at full
+    velocity with the snapshot's waveform, no tail and no declick, and a fixed
+    random seed so that equal settings always render equal audio. */
+void startExportVoice (Voice& voice, const RenderSettings& settings) noexcept;
+
+/** One float sample as a 32-bit integer for the WAV writer: clipped at -1 and 1,
+    rounded with halves to even; anything that is not a number writes 0. */
+int toWriterSample (float x) noexcept;
+} // namespace zorvel::exportrender
