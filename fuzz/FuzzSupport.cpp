@@ -15,8 +15,10 @@ ZorvelAudioProcessor& processor()
     }();
     (void) homeReady;
 
-    static juce::ScopedJuceInitialiser_GUI juce;
-    static ZorvelAudioProcessor instance;
-    return instance;
+    // Both live until the process ends: tearing JUCE down from exit handlers is not worth the risk here.
+    static auto* juce = new juce::ScopedJuceInitialiser_GUI();
+    static auto* instance = new ZorvelAudioProcessor();
+    (void) juce;
+    return *instance;
 }
 } // namespace zorvel::fuzz

@@ -1,10 +1,19 @@
 #include "RealtimeGuard.h"
 
+// Sanitizer builds bring their own allocator and interceptors: there the
+// replacements stay out and the counts stay at zero.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+ #define ZORVEL_COUNT_REALTIME_VIOLATIONS 0
+#else
+ #define ZORVEL_COUNT_REALTIME_VIOLATIONS 1
+#endif
+
 #include <cstdlib>
 #include <new>
 #include <dlfcn.h>
 #include <pthread.h>
 
+#if ZORVEL_COUNT_REALTIME_VIOLATIONS
 // glibc's own entry points, which the replacements below forward to.
 extern "C" void* __libc_malloc (std::size_t);
 extern "C" void* __libc_calloc (std::size_t, std::size_t);
@@ -74,6 +83,15 @@ void operator delete (void* p) noexcept { free (p); }
 void operator delete[] (void* p) noexcept { free (p); }
 void operator delete (void* p, std::size_t) noexcept { free (p); }
 void operator delete[] (void* p, std::size_t) noexcept { free (p); }
+
+#else
+namespace
+{
+thread_local int watching = 0;
+thread_local std::size_t allocationCount = 0;
+thread_local std::size_t lockCount = 0;
+} // namespace
+#endif
 
 namespace zorvel::test
 {

@@ -9,7 +9,13 @@ bool modeFileNamesCatLevel (const juce::File& file)
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
         return false;
 
-    return file.loadFileAsString().trim().equalsIgnoreCase ("Whiskel");
+    // A file of that size cannot hold one padded word; anything that is not text is not the word either.
+    juce::MemoryBlock bytes;
+    if (file.getSize() > 4096 || ! file.loadFileAsData (bytes)
+        || ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()))
+        return false;
+
+    return juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()).trim().equalsIgnoreCase ("Whiskel");
 }
 } // namespace
 

@@ -12,7 +12,7 @@ juce::ValueTree readEmbeddedPatch (const char* resourceName)
     if (data == nullptr || size <= 0 || data[0] == 0)
         return {};
 
-    auto xml = zorvel::parseUntrustedXml (juce::String::fromUTF8 (data, size));
+    auto xml = zorvel::parseUntrustedXmlBytes (data, (size_t) size);
     if (xml == nullptr)
         return {};
 

@@ -72,7 +72,7 @@ void ZorvelAudioProcessor::setStateInformation (const void* data, int sizeInByte
     const auto* nul = static_cast<const char*> (std::memchr (text, 0, (size_t) available));
     const auto length = nul != nullptr ? (int) (nul - text) : (int) available;
 
-    auto xml = zorvel::parseUntrustedXml (juce::String::fromUTF8 (text, length));
+    auto xml = zorvel::parseUntrustedXmlBytes (text, (size_t) length);
     if (xml == nullptr)
         return;
 

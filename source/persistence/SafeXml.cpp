@@ -1,5 +1,7 @@
 #include "persistence/SafeXml.h"
 
+#include <cstring>
+
 namespace zorvel
 {
 namespace
@@ -76,11 +78,37 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
     return document.getDocumentElement();
 }
 
+std::unique_ptr<juce::XmlElement> parseUntrustedXmlBytes (const void* data, size_t sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes > (size_t) maxUntrustedXmlBytes)
+        return nullptr;
+
+    auto* text = static_cast<const char*> (data);
+    if (sizeInBytes >= 3 && juce::CharPointer_UTF8::isByteOrderMark (text))
+    {
+        text += 3;
+        sizeInBytes -= 3;
+    }
+
+    // The text ends at its first NUL; malformed sequences could make string walks run past its end.
+    if (const auto* nul = static_cast<const char*> (std::memchr (text, 0, sizeInBytes)))
+        sizeInBytes = (size_t) (nul - text);
+
+    if (! juce::CharPointer_UTF8::isValidString (text, (int) sizeInBytes))
+        return nullptr;
+
+    return parseUntrustedXml (juce::String::fromUTF8 (text, (int) sizeInBytes));
+}
+
 std::unique_ptr<juce::XmlElement> parseUntrustedXmlFile (const juce::File& file)
 {
     if (! file.existsAsFile() || file.getSize() > maxUntrustedXmlBytes)
         return nullptr;
 
-    return parseUntrustedXml (file.loadFileAsString());
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+        return nullptr;
+
+    return parseUntrustedXmlBytes (bytes.getData(), bytes.getSize());
 }
 } // namespace zorvel

@@ -12,6 +12,10 @@ inline constexpr int maxUntrustedXmlBytes = 2 * 1024 * 1024;
     not parse. The text is parsed from memory: nothing outside it is ever read. */
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text);
 
+/** The same for raw bytes that should hold UTF-8 text: anything that is not valid
+    UTF-8 is refused before it becomes a string. A leading byte-order mark is skipped. */
+std::unique_ptr<juce::XmlElement> parseUntrustedXmlBytes (const void* data, size_t sizeInBytes);
+
 /** The same for a file, refusing files larger than the limit before reading them. */
 std::unique_ptr<juce::XmlElement> parseUntrustedXmlFile (const juce::File& file);
 } // namespace zorvel
