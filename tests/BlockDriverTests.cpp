@@ -48,7 +48,7 @@ juce::AudioBuffer<float> constantClip (int length, float value)
 }
 } // namespace
 
-TEST (BlockDriver, AudioThreadNeverAllocatesOrLocksAndOutputStaysClean)
+TEST (BlockDriver, AudioThreadNeverAllocatesLocksOrOpensFilesAndOutputStaysClean)
 {
     const double rates[] = { 8000.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 };
     const int blocks[] = { 1, 7, 64, 512, 1000, 4096 };
@@ -117,6 +117,7 @@ TEST (BlockDriver, AudioThreadNeverAllocatesOrLocksAndOutputStaysClean)
                         p.processBlock (buffer, midi);
                         ASSERT_EQ (check.allocations(), 0u) << "rate " << rate << " block " << blockSize << " cat " << cat;
                         ASSERT_EQ (check.locks(), 0u) << "rate " << rate << " block " << blockSize << " cat " << cat;
+                        ASSERT_EQ (check.fileOpens(), 0u) << "rate " << rate << " block " << blockSize << " cat " << cat;
                     }
 
                     for (int ch = 0; ch < 2; ++ch)

@@ -10,7 +10,10 @@
 
 #include <cstdlib>
 #include <new>
+#include <cstdarg>
+#include <cstdio>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <pthread.h>
 
 #if ZORVEL_COUNT_REALTIME_VIOLATIONS
@@ -38,6 +41,30 @@ MutexLock realMutexLock() noexcept
 // Resolved before any test runs, so that the look-up itself is never counted.
 const MutexLock resolvedAtStart = realMutexLock();
 
+thread_local std::size_t fileOpenCount = 0;
+
+template <typename Function>
+Function realFunction (const char* name) noexcept
+{
+    return reinterpret_cast<Function> (dlsym (RTLD_NEXT, name));
+}
+
+using Open = int (*) (const char*, int, ...);
+using OpenAt = int (*) (int, const char*, int, ...);
+using FOpen = FILE* (*) (const char*, const char*);
+
+const Open realOpen = realFunction<Open> ("open");
+const Open realOpen64 = realFunction<Open> ("open64");
+const OpenAt realOpenAt = realFunction<OpenAt> ("openat");
+const FOpen realFOpen = realFunction<FOpen> ("fopen");
+const FOpen realFOpen64 = realFunction<FOpen> ("fopen64");
+
+inline void noteFileOpen() noexcept
+{
+    if (watching > 0)
+        ++fileOpenCount;
+}
+
 inline void noteAllocation() noexcept
 {
     if (watching > 0)
@@ -60,6 +87,39 @@ int posix_memalign (void** out, std::size_t alignment, std::size_t size)
 }
 
 void* aligned_alloc (std::size_t alignment, std::size_t size) { noteAllocation(); return __libc_memalign (alignment, size); }
+
+int open (const char* path, int flags, ...)
+{
+    noteFileOpen();
+    va_list args;
+    va_start (args, flags);
+    const auto mode = va_arg (args, int);
+    va_end (args);
+    return realOpen (path, flags, mode);
+}
+
+int open64 (const char* path, int flags, ...)
+{
+    noteFileOpen();
+    va_list args;
+    va_start (args, flags);
+    const auto mode = va_arg (args, int);
+    va_end (args);
+    return realOpen64 (path, flags, mode);
+}
+
+int openat (int folder, const char* path, int flags, ...)
+{
+    noteFileOpen();
+    va_list args;
+    va_start (args, flags);
+    const auto mode = va_arg (args, int);
+    va_end (args);
+    return realOpenAt (folder, path, flags, mode);
+}
+
+FILE* fopen (const char* path, const char* mode) { noteFileOpen(); return realFOpen (path, mode); }
+FILE* fopen64 (const char* path, const char* mode) { noteFileOpen(); return realFOpen64 (path, mode); }
 
 int pthread_mutex_lock (pthread_mutex_t* mutex)
 {
@@ -90,13 +150,14 @@ namespace
 thread_local int watching = 0;
 thread_local std::size_t allocationCount = 0;
 thread_local std::size_t lockCount = 0;
+thread_local std::size_t fileOpenCount = 0;
 } // namespace
 #endif
 
 namespace zorvel::test
 {
 ScopedRealtimeCheck::ScopedRealtimeCheck() noexcept
-    : allocationsAtStart (allocationCount), locksAtStart (lockCount)
+    : allocationsAtStart (allocationCount), locksAtStart (lockCount), fileOpensAtStart (fileOpenCount)
 {
     ++watching;
 }
@@ -105,4 +166,5 @@ ScopedRealtimeCheck::~ScopedRealtimeCheck() noexcept { --watching; }
 
 std::size_t ScopedRealtimeCheck::allocations() const noexcept { return allocationCount - allocationsAtStart; }
 std::size_t ScopedRealtimeCheck::locks() const noexcept { return lockCount - locksAtStart; }
+std::size_t ScopedRealtimeCheck::fileOpens() const noexcept { return fileOpenCount - fileOpensAtStart; }
 } // namespace zorvel::test

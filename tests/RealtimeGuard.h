@@ -4,9 +4,9 @@
 
 namespace zorvel::test
 {
-/** Counts heap allocations and mutex locks made by the current thread while
-    an instance is alive. The test binary replaces malloc, operator new and
-    pthread_mutex_lock to feed the counts. */
+/** Counts heap allocations, mutex locks and file opens made by the current
+    thread while an instance is alive. The test binary replaces malloc,
+    operator new, pthread_mutex_lock, open and fopen to feed the counts. */
 class ScopedRealtimeCheck
 {
 public:
@@ -15,8 +15,9 @@ public:
 
     std::size_t allocations() const noexcept;
     std::size_t locks() const noexcept;
+    std::size_t fileOpens() const noexcept;
 
 private:
-    std::size_t allocationsAtStart, locksAtStart;
+    std::size_t allocationsAtStart, locksAtStart, fileOpensAtStart;
 };
 } // namespace zorvel::test

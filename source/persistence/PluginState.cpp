@@ -76,11 +76,11 @@ void ZorvelAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (xml == nullptr)
         return;
 
+    const juce::ScopedLock lock (patchLock);
+
     const auto stored = juce::ValueTree::fromXml (*xml);
     if (! stored.isValid() || stored.getType() != apvts.state.getType())
         return;
-
-    const juce::ScopedLock lock (patchLock);
 
     const bool level = stored.getProperty ("whiskelMode", false);
     const bool gameFlag = stored.getProperty ("gyrabbleMode", false);

@@ -1,0 +1,520 @@
+#!/usr/bin/env python3
+"""Helpers for the real-host checks (standard library only).
+
+Sub-commands:
+  table-names TABLE_CPP            print the parameter display names, one a line
+  lv2-params URI NT_FILE...        print what an LV2 bundle declares (from N-Triples)
+  compare-lv2 EXPECTED LV2_LISTING compare the bundle's parameters with the table
+  compare-host FORMAT EXPECTED HOST_LOG
+                                   compare what Ardour showed with the table
+  session-range SESSION_FILE NAME  turn the range marker NAME into the session range
+  analyse WAV [--expect-hz HZ]     report level, onset and first pitch of a render
+
+Every failure ends with one line starting with "FAIL:" on stdout and exit code 1.
+"""
+
+import argparse
+import math
+import os
+import re
+import struct
+import sys
+from array import array
+
+RDF_TYPE = "http://www.w3.org/1999/02/22-rdf-syntax-ns#type"
+RDFS_LABEL = "http://www.w3.org/2000/01/rdf-schema#label"
+LV2 = "http://lv2plug.in/ns/lv2core#"
+PATCH = "http://lv2plug.in/ns/ext/patch#"
+
+
+class CheckFailure(Exception):
+    pass
+
+
+def fail(message):
+    raise CheckFailure(message)
+
+
+# ---------------------------------------------------------------------------
+# Parameter table
+
+C_STRING = r'"((?:[^"\\]|\\.)*)"'
+C_ESCAPES = {"n": "\n", "t": "\t", "\\": "\\", '"': '"', "'": "'"}
+
+
+def c_unescape(text):
+    return re.sub(r"\\(.)", lambda m: C_ESCAPES.get(m.group(1), m.group(1)), text)
+
+
+def read_table_names(table_path):
+    """Display names (second column) of the parameter table, in table order."""
+    with open(table_path, encoding="utf-8") as f:
+        source = f.read()
+
+    start = re.search(r"\btable\s*\[[^\]]*\]\s*=\s*\{", source)
+    if start is None:
+        fail("no parameter table found in %s" % table_path)
+    end = source.find("\n};", start.end())
+    body = source[start.end():end if end >= 0 else len(source)]
+
+    row = re.compile(r"\{\s*" + C_STRING + r"\s*,\s*" + C_STRING + r"\s*,\s*\w*Kind::")
+    names = [c_unescape(m.group(2)) for m in row.finditer(body)]
+    if not names:
+        fail("no rows found in the parameter table of %s" % table_path)
+
+    duplicates = sorted({n for n in names if names.count(n) > 1})
+    if duplicates:
+        fail("duplicate display names in the parameter table: %s" % ", ".join(duplicates))
+
+    # The declared count lives next to the table; a mismatch means the extraction went wrong.
+    header = os.path.splitext(table_path)[0] + ".h"
+    if os.path.exists(header):
+        with open(header, encoding="utf-8") as f:
+            m = re.search(r"parameterCount\s*=\s*(\d+)", f.read())
+        if m and int(m.group(1)) != len(names):
+            fail("extracted %d names from %s but parameterCount is %s"
+                 % (len(names), table_path, m.group(1)))
+    return names
+
+
+def read_lines(path):
+    with open(path, encoding="utf-8") as f:
+        return [line.rstrip("\n") for line in f if line.strip()]
+
+
+# ---------------------------------------------------------------------------
+# N-Triples (as written by serdi)
+
+NT_LINE = re.compile(r'^(<[^>]*>|_:\S+)\s+<([^>]*)>\s+(.*?)\s*\.\s*$')
+NT_LITERAL = re.compile(r'^"((?:[^"\\]|\\.)*)"(?:\^\^<[^>]*>|@[\w-]+)?$')
+
+
+def nt_unescape(text):
+    def repl(m):
+        e = m.group(1)
+        if e[0] in "uU":
+            return chr(int(e[1:], 16))
+        return {"t": "\t", "n": "\n", "r": "\r", "b": "\b", "f": "\f"}.get(e, e)
+    return re.sub(r"\\(u[0-9A-Fa-f]{4}|U[0-9A-Fa-f]{8}|.)", repl, text)
+
+
+def nt_term(text):
+    if text.startswith("<") and text.endswith(">"):
+        return text[1:-1]
+    m = NT_LITERAL.match(text)
+    if m:
+        return nt_unescape(m.group(1))
+    return text  # blank node
+
+
+def read_ntriples(paths):
+    triples = []
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            for number, line in enumerate(f, 1):
+                line = line.strip()
+                if not line or line.startswith("#"):
+                    continue
+                m = NT_LINE.match(line)
+                if not m:
+                    fail("unreadable N-Triples line %s:%d: %s" % (path, number, line))
+                triples.append((nt_term(m.group(1)), m.group(2), nt_term(m.group(3))))
+    return triples
+
+
+def lv2_listing(uri, paths):
+    """Lines "writable|readable|port <tab> ..." describing the plugin's controls."""
+    triples = read_ntriples(paths)
+
+    def objects(subject, predicate):
+        return [o for s, p, o in triples if s == subject and p == predicate]
+
+    if not objects(uri, RDF_TYPE):
+        fail("the bundle does not describe %s" % uri)
+
+    lines = []
+    for kind in ("writable", "readable"):
+        for param in objects(uri, PATCH + kind):
+            types = objects(param, RDF_TYPE)
+            labels = objects(param, RDFS_LABEL)
+            if LV2 + "Parameter" not in types:
+                fail("%s is patch:%s but not an lv2:Parameter" % (param, kind))
+            if len(labels) != 1:
+                fail("%s has %d rdfs:label entries" % (param, len(labels)))
+            lines.append("%s\t%s\t%s" % (kind, param, labels[0]))
+
+    for port in objects(uri, LV2 + "port"):
+        types = objects(port, RDF_TYPE)
+        if LV2 + "ControlPort" in types and LV2 + "InputPort" in types:
+            designation = (objects(port, LV2 + "designation") or ["-"])[0]
+            name = (objects(port, LV2 + "name") or ["?"])[0]
+            lines.append("port\t%s\t%s" % (designation, name))
+    return lines
+
+
+def compare_names(what, expected, seen, ordered):
+    if seen == expected:
+        return
+    missing = [n for n in expected if n not in seen]
+    extra = [n for n in seen if n not in expected]
+    doubled = sorted({n for n in seen if seen.count(n) > 1})
+    parts = []
+    if missing:
+        parts.append("missing %d (first: %r)" % (len(missing), missing[0]))
+    if extra:
+        parts.append("unexpected %d (first: %r)" % (len(extra), extra[0]))
+    if doubled:
+        parts.append("repeated %r" % doubled[0])
+    if parts:
+        fail("%s: %d parameters, the table has %d: %s"
+             % (what, len(seen), len(expected), "; ".join(parts)))
+    if ordered:
+        index = next(i for i, (a, b) in enumerate(zip(expected, seen)) if a != b)
+        fail("%s lists the parameters in another order: #%d is %r, expected %r"
+             % (what, index, seen[index], expected[index]))
+
+
+def compare_lv2(expected, listing):
+    writable, readable, undesignated = [], [], []
+    for line in listing:
+        kind, key, label = line.split("\t", 2)
+        if kind == "writable":
+            writable.append(label)
+        elif kind == "readable":
+            readable.append(label)
+        elif kind == "port" and key == "-":
+            undesignated.append(label)
+    if undesignated:
+        fail("the bundle has control input ports that are not host designations: %s"
+             % ", ".join(undesignated))
+    # Hosts are free to present patch parameters in any order; the set has to match.
+    compare_names("patch:writable", sorted(expected), sorted(writable), ordered=False)
+    compare_names("patch:readable", sorted(expected), sorted(readable), ordered=False)
+
+
+# ---------------------------------------------------------------------------
+# What Ardour showed (lines printed by list-parameters.lua)
+
+def compare_host(fmt, expected, log_path):
+    with open(log_path, encoding="utf-8", errors="replace") as f:
+        records = [line.rstrip("\n").split("\t") for line in f if line.startswith("ZORVEL-")]
+
+    errors = [r for r in records if r[0] == "ZORVEL-ERROR" and r[1] == fmt]
+    if errors:
+        fail("Ardour (%s): %s" % (fmt, errors[0][-1]))
+    plugins = [r for r in records if r[0] == "ZORVEL-PLUGIN" and r[1] == fmt]
+    if not plugins:
+        fail("Ardour did not report the %s plug-in (script did not get that far)" % fmt)
+    if plugins[0][2:4] != ["Zorvel", "Brimvale Audio"]:
+        fail("Ardour (%s) loaded %r by %r instead of Zorvel by Brimvale Audio" % (fmt, plugins[0][2], plugins[0][3]))
+
+    # ZORVEL-PARAM fmt kind id hidden toggled label
+    params = [r for r in records if r[0] == "ZORVEL-PARAM" and r[1] == fmt]
+    visible = [r for r in params if r[4] == "0"]
+
+    if fmt == "LV2":
+        # JUCE publishes its parameters as LV2 patch properties; its control ports are host
+        # designations (enable, free-wheeling) that Ardour hides.
+        ports = [r[6] for r in visible if r[2] == "port"]
+        if ports:
+            fail("Ardour shows LV2 control ports besides the parameters: %s" % ", ".join(ports))
+        names = [r[6] for r in visible if r[2] == "property"]
+        compare_names("Ardour (LV2)", sorted(expected), sorted(names), ordered=False)
+    else:
+        names = [r[6] for r in visible]
+        # The JUCE VST3 wrapper appends its own toggled "Bypass" when the processor has none.
+        if len(names) == len(expected) + 1 and names[-1] == "Bypass" and visible[-1][5] == "1":
+            names = names[:-1]
+        compare_names("Ardour (VST3)", expected, names, ordered=True)
+    return len(names)
+
+
+# ---------------------------------------------------------------------------
+# Session file
+
+def make_session_range(session_file, marker_name):
+    with open(session_file, encoding="utf-8") as f:
+        text = f.read()
+    pattern = re.compile(r'<Location\b[^>]*\bname="%s"[^>]*/?>' % re.escape(marker_name))
+    found = pattern.findall(text)
+    if len(found) != 1:
+        fail("expected one range marker %r in %s, found %d" % (marker_name, session_file, len(found)))
+    element = found[0]
+    if 'flags="IsRangeMarker"' not in element:
+        fail("marker %r is not a plain range marker: %s" % (marker_name, element))
+    replacement = element.replace('name="%s"' % marker_name, 'name="session"') \
+                         .replace('flags="IsRangeMarker"', 'flags="IsSessionRange"')
+    with open(session_file, "w", encoding="utf-8") as f:
+        f.write(text.replace(element, replacement))
+
+
+# ---------------------------------------------------------------------------
+# WAV analysis
+
+def read_wav(path):
+    """(sample_rate, mono samples as floats). PCM 8/16/24/32 bits and IEEE float 32/64."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if len(data) < 12 or data[0:4] != b"RIFF" or data[8:12] != b"WAVE":
+        fail("%s is not a RIFF/WAVE file" % path)
+
+    fmt = None
+    samples = None
+    pos = 12
+    while pos + 8 <= len(data):
+        chunk_id, size = struct.unpack_from("<4sI", data, pos)
+        body = data[pos + 8:pos + 8 + size]
+        if chunk_id == b"fmt ":
+            tag, channels, rate, _, block_align, bits = struct.unpack_from("<HHIIHH", body, 0)
+            if tag == 0xFFFE and len(body) >= 26:
+                tag = struct.unpack_from("<H", body, 24)[0]  # sub-format GUID starts with the tag
+            fmt = (tag, channels, rate, block_align, bits)
+        elif chunk_id == b"data":
+            samples = body
+        pos += 8 + size + (size & 1)
+
+    if fmt is None or samples is None:
+        fail("%s has no fmt or data chunk" % path)
+    tag, channels, rate, block_align, bits = fmt
+    width = bits // 8
+    if channels < 1 or block_align != width * channels:
+        fail("%s: unsupported layout (%d channels, %d bits)" % (path, channels, bits))
+    usable = len(samples) - len(samples) % block_align
+
+    if tag == 3 and bits in (32, 64):
+        values = array("f" if bits == 32 else "d")
+        values.frombytes(samples[:usable])
+        if sys.byteorder != "little":
+            values.byteswap()
+    elif tag == 1 and bits in (16, 32):
+        values = array("h" if bits == 16 else "i")
+        values.frombytes(samples[:usable])
+        if sys.byteorder != "little":
+            values.byteswap()
+        scale = float(1 << (bits - 1))
+        values = [v / scale for v in values]
+    elif tag == 1 and bits == 24:
+        raw = samples[:usable]
+        values = [int.from_bytes(raw[i:i + 3], "little", signed=True) / 8388608.0
+                  for i in range(0, len(raw), 3)]
+    elif tag == 1 and bits == 8:
+        values = [(b - 128) / 128.0 for b in samples[:usable]]
+    else:
+        fail("%s: unsupported sample format (tag %d, %d bits)" % (path, tag, bits))
+
+    if channels == 1:
+        return rate, list(values)
+    frames = len(values) // channels
+    return rate, [sum(values[i * channels:(i + 1) * channels]) / channels for i in range(frames)]
+
+
+def fft(values, inverse=False):
+    """Iterative radix-2 FFT of a list of complex numbers (length a power of two)."""
+    n = len(values)
+    a = list(values)
+    j = 0
+    for i in range(1, n):
+        bit = n >> 1
+        while j & bit:
+            j ^= bit
+            bit >>= 1
+        j |= bit
+        if i < j:
+            a[i], a[j] = a[j], a[i]
+    length = 2
+    sign = 1.0 if inverse else -1.0
+    while length <= n:
+        step = complex(math.cos(2 * math.pi / length), sign * math.sin(2 * math.pi / length))
+        half = length // 2
+        twiddles = [1 + 0j]
+        for _ in range(half - 1):
+            twiddles.append(twiddles[-1] * step)
+        for start in range(0, n, length):
+            for k in range(half):
+                u = a[start + k]
+                v = a[start + k + half] * twiddles[k]
+                a[start + k] = u + v
+                a[start + k + half] = u - v
+        length <<= 1
+    if inverse:
+        a = [x / n for x in a]
+    return a
+
+
+def estimate_pitch(x, rate, min_hz=20.0, max_hz=5000.0):
+    """Fundamental of the segment x (YIN difference function computed through an FFT)."""
+    max_lag = min(int(rate / min_hz), len(x) // 2)
+    min_lag = max(2, int(rate / max_hz))
+    window = len(x) - max_lag
+    if window < 2 * min_lag or max_lag <= min_lag + 2:
+        return None
+
+    size = 1
+    while size < len(x) + window:
+        size <<= 1
+    spectrum_x = fft([complex(v) for v in x] + [0j] * (size - len(x)))
+    spectrum_w = fft([complex(v) for v in x[:window]] + [0j] * (size - window))
+    cross = fft([a * b.conjugate() for a, b in zip(spectrum_x, spectrum_w)], inverse=True)
+
+    energy = [0.0]
+    for v in x:
+        energy.append(energy[-1] + v * v)
+    e0 = energy[window]
+
+    diff = [0.0] * (max_lag + 1)
+    for lag in range(1, max_lag + 1):
+        diff[lag] = e0 + (energy[lag + window] - energy[lag]) - 2.0 * cross[lag].real
+
+    # Cumulative-mean-normalised difference; first dip under the threshold wins.
+    cmnd = [1.0] * (max_lag + 1)
+    running = 0.0
+    for lag in range(1, max_lag + 1):
+        running += diff[lag]
+        cmnd[lag] = diff[lag] * lag / running if running > 0 else 1.0
+
+    best = None
+    lag = min_lag
+    while lag < max_lag:
+        if cmnd[lag] < 0.15:
+            while lag + 1 < max_lag and cmnd[lag + 1] < cmnd[lag]:
+                lag += 1
+            best = lag
+            break
+        lag += 1
+    if best is None:
+        best = min(range(min_lag, max_lag), key=lambda i: cmnd[i])
+        if cmnd[best] > 0.5:
+            return None  # nothing periodic (noise)
+
+    # Parabolic interpolation around the minimum.
+    if 1 <= best < max_lag:
+        a, b, c = cmnd[best - 1], cmnd[best], cmnd[best + 1]
+        denominator = a - 2 * b + c
+        shift = 0.5 * (a - c) / denominator if denominator > 0 else 0.0
+    else:
+        shift = 0.0
+    return rate / (best + shift)
+
+
+def db(value):
+    return 20 * math.log10(value) if value > 0 else float("-inf")
+
+
+def analyse(path, threshold_db, skip_ms, window_ms):
+    rate, x = read_wav(path)
+    if not x:
+        fail("%s holds no audio frames" % path)
+    peak = max(abs(v) for v in x)
+    result = {"rate": rate, "seconds": len(x) / rate, "peak_db": db(peak),
+              "onset": None, "pitch": None, "pitch_window": window_ms / 1000}
+    threshold = 10 ** (threshold_db / 20)
+    if peak < threshold:
+        return result
+
+    onset = next(i for i, v in enumerate(x) if abs(v) >= threshold)
+    result["onset"] = onset / rate
+
+    start = onset + int(rate * skip_ms / 1000)
+    coarse = estimate_pitch(x[start:start + int(rate * window_ms / 1000)], rate)
+    result["pitch"] = coarse
+    # A falling or rising pitch moves within the long window: measure again over
+    # less than three periods right after the onset, searching around the last value.
+    for _ in range(2):
+        if result["pitch"] is None:
+            break
+        period = rate / result["pitch"]
+        refined = estimate_pitch(x[start:start + int(2.75 * period)], rate,
+                                 min_hz=result["pitch"] / 1.25, max_hz=result["pitch"] * 2)
+        if refined is None:
+            break
+        result["pitch"] = refined
+        result["pitch_window"] = 2.75 * period / rate
+    return result
+
+
+def semitones(a, b):
+    return 12 * math.log2(a / b)
+
+
+def describe(result):
+    text = "%.2f s at %d Hz, peak %.1f dBFS" % (result["seconds"], result["rate"], result["peak_db"])
+    if result["onset"] is None:
+        return text + ", silent"
+    text += ", sound from %.3f s" % result["onset"]
+    if result["pitch"] is None:
+        return text + ", no clear pitch"
+    note = 69 + semitones(result["pitch"], 440.0)
+    return text + ", first pitch %.1f Hz (MIDI %.2f, over %.0f ms)" % (
+        result["pitch"], note, result["pitch_window"] * 1000)
+
+
+# ---------------------------------------------------------------------------
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    sub = parser.add_subparsers(dest="command", required=True)
+
+    p = sub.add_parser("table-names")
+    p.add_argument("table")
+
+    p = sub.add_parser("lv2-params")
+    p.add_argument("uri")
+    p.add_argument("ntriples", nargs="+")
+
+    p = sub.add_parser("compare-lv2")
+    p.add_argument("expected")
+    p.add_argument("listing")
+
+    p = sub.add_parser("compare-host")
+    p.add_argument("format", choices=["LV2", "VST3"])
+    p.add_argument("expected")
+    p.add_argument("log")
+
+    p = sub.add_parser("session-range")
+    p.add_argument("session_file")
+    p.add_argument("marker")
+
+    p = sub.add_parser("analyse")
+    p.add_argument("wav")
+    p.add_argument("--expect-hz", type=float)
+    p.add_argument("--tolerance-semitones", type=float, default=1.0)
+    p.add_argument("--threshold-db", type=float, default=-60.0)
+    p.add_argument("--skip-ms", type=float, default=5.0, help="time after the onset before the pitch window")
+    p.add_argument("--window-ms", type=float, default=80.0)
+
+    args = parser.parse_args()
+    try:
+        if args.command == "table-names":
+            print("\n".join(read_table_names(args.table)))
+        elif args.command == "lv2-params":
+            print("\n".join(lv2_listing(args.uri, args.ntriples)))
+        elif args.command == "compare-lv2":
+            compare_lv2(read_lines(args.expected), read_lines(args.listing))
+        elif args.command == "compare-host":
+            count = compare_host(args.format, read_lines(args.expected), args.log)
+            print("Ardour (%s) shows the %d parameters of the table" % (args.format, count))
+        elif args.command == "session-range":
+            make_session_range(args.session_file, args.marker)
+        elif args.command == "analyse":
+            result = analyse(args.wav, args.threshold_db, args.skip_ms, args.window_ms)
+            print(describe(result))
+            if args.expect_hz is not None:
+                if result["onset"] is None:
+                    fail("the render is silent (peak %.1f dBFS)" % result["peak_db"])
+                if result["pitch"] is None:
+                    fail("no pitch found after the onset at %.3f s" % result["onset"])
+                off = semitones(result["pitch"], args.expect_hz)
+                if abs(off) > args.tolerance_semitones:
+                    fail("first pitch %.1f Hz is %+.2f semitones from the expected %.1f Hz"
+                         % (result["pitch"], off, args.expect_hz))
+    except CheckFailure as e:
+        print("FAIL: %s" % e)
+        return 1
+    except OSError as e:
+        print("FAIL: %s" % e)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,87 @@
+-- Builds and saves a headless Ardour session that plays one note into the
+-- instrument: MIDI track -> "Zorvel Test Note" (Lua DSP) -> instrument.
+-- The range marker "zorvel-render" covers the part to export; check-ardour.sh
+-- turns it into the session range before running ardour7-export.
+--
+-- Input from the environment:
+--   ZORVEL_SESSION_DIR, ZORVEL_SESSION_NAME   where to create the session
+--   ZORVEL_PLUGIN_TYPE                        LV2 or VST3
+--   ZORVEL_PLUGIN_ID                          LV2 URI or VST3 unique id
+--   ZORVEL_NOTE, ZORVEL_VELOCITY              the note
+--   ZORVEL_NOTE_START, ZORVEL_NOTE_LENGTH     seconds
+--   ZORVEL_RENDER_SECONDS                     length of the exported range
+--
+-- Output: "ZORVEL-SAVED" on success, "ZORVEL-ERROR <tab> message" otherwise.
+
+-- Line buffering keeps the progress lines when a plug-in takes the process down.
+if io and io.stdout then io.stdout:setvbuf ("line") end
+
+local rate = 48000
+
+local function number (name)
+	local v = tonumber (os.getenv (name))
+	if v == nil then error ("missing or bad " .. name, 0) end
+	return v
+end
+
+local function build ()
+	local dir = os.getenv ("ZORVEL_SESSION_DIR")
+	local name = os.getenv ("ZORVEL_SESSION_NAME")
+	local type_name = os.getenv ("ZORVEL_PLUGIN_TYPE")
+	local id = os.getenv ("ZORVEL_PLUGIN_ID")
+	local plugin_type = ({ LV2 = ARDOUR.PluginType.LV2, VST3 = ARDOUR.PluginType.VST3 })[type_name]
+	if plugin_type == nil then error ("unknown plug-in type " .. tostring (type_name), 0) end
+
+	AudioEngine:set_backend ("None (Dummy)", "", "")
+	if create_session (dir, name, rate) == nil then
+		error ("could not create a session in " .. tostring (dir), 0)
+	end
+
+	local info = ARDOUR.LuaAPI.new_plugin_info (id, plugin_type)
+	if info:isnil () then error ("Ardour does not know the plug-in " .. tostring (id), 0) end
+
+	local tracks = Session:new_midi_track (
+		ARDOUR.ChanCount (ARDOUR.DataType ("midi"), 1),
+		ARDOUR.ChanCount (ARDOUR.DataType ("audio"), 2),
+		true, info, nil, nil, 1, "Instrument",
+		ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, false, false)
+	if tracks:size () ~= 1 then error ("could not create a MIDI track with the plug-in", 0) end
+	local track = tracks:front ()
+	if track:nth_plugin (0):isnil () then error ("the plug-in did not instantiate", 0) end
+
+	local note = ARDOUR.LuaAPI.new_luaproc (Session, "Zorvel Test Note")
+	if note:isnil () then error ("the Lua processor \"Zorvel Test Note\" was not found", 0) end
+	-- Plug-in index 0: ahead of the instrument.
+	if track:add_processor_by_index (note, 0, nil, true) ~= 0 then
+		error ("could not insert the note processor", 0)
+	end
+	if track:nth_plugin (0):display_name () ~= "Zorvel Test Note" or track:nth_plugin (1):isnil () then
+		error ("the note processor did not land ahead of the instrument", 0)
+	end
+
+	local values = { number ("ZORVEL_NOTE"), number ("ZORVEL_VELOCITY"),
+	                 number ("ZORVEL_NOTE_START"), number ("ZORVEL_NOTE_LENGTH") }
+	for i, v in ipairs (values) do
+		if not ARDOUR.LuaAPI.set_processor_param (note, i - 1, v) then
+			error ("could not set parameter " .. (i - 1) .. " of the note processor", 0)
+		end
+	end
+
+	local length = math.floor (number ("ZORVEL_RENDER_SECONDS") * rate + 0.5)
+	local range = Session:locations ():add_range (Temporal.timepos_t (0), Temporal.timepos_t (length))
+	range:set_name ("zorvel-render")
+
+	-- Give the plug-in a moment to settle (LV2 patch messages travel in process cycles).
+	ARDOUR.LuaAPI.usleep (500000)
+
+	if Session:save_state ("", false, false, false, false, false) ~= 0 then
+		error ("saving the session failed", 0)
+	end
+end
+
+local ok, message = pcall (build)
+if ok then
+	print ("ZORVEL-SAVED")
+else
+	print ("ZORVEL-ERROR\t" .. (tostring (message):gsub ("[\t\r\n]", " ")))
+end
