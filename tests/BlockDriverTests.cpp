@@ -344,3 +344,39 @@ TEST (BlockDriver, SampleRateIsAtLeast8000AndMonoOutputsWork)
     const auto none = mono.block (64, {}, 0);
     EXPECT_EQ (none.getNumChannels(), 0);
 }
+
+TEST (BlockDriver, CatLevelTailIsFlushedAfterThreeQuietSeconds)
+{
+    EngineRig rig (44100.0, true);
+    rig.set ("dropTime", 0.1f);
+    rig.set ("reverbMix", 0.6f);
+    rig.set ("reverbDecay", 1.0f);
+    rig.set ("delayMix", 0.4f);
+    rig.block (512, { { 0, noteOn (60) } });
+
+    const int blockSize = 512;
+    int firstQuietBlock = -1, flushedBlock = -1;
+    for (int b = 1; b < 44100 * 30 / blockSize && flushedBlock < 0; ++b)
+    {
+        const auto out = rig.block (blockSize);
+        const float peak = std::max (out.getMagnitude (0, 0, blockSize), out.getMagnitude (1, 0, blockSize));
+        if (peak > 1.58489329e-5f * 0.5f) // gain and limiter sit after the detector's tap
+            firstQuietBlock = -1;
+        else if (firstQuietBlock < 0)
+            firstQuietBlock = b;
+        if (rig.processor.effectsFlushed)
+            flushedBlock = b;
+    }
+
+    ASSERT_GT (firstQuietBlock, 0);
+    ASSERT_GT (flushedBlock, 0);
+    const double quietSeconds = (double) (flushedBlock - firstQuietBlock + 1) * blockSize / 44100.0;
+    EXPECT_GT (quietSeconds, 2.5);
+    EXPECT_LT (quietSeconds, 3.5);
+
+    // From then on the output is exact silence, and a new note wakes the chain up again.
+    EXPECT_TRUE (allZero (rig.run (44100)));
+    const auto again = rig.block (4096, { { 0, noteOn (60) } });
+    EXPECT_FALSE (rig.processor.effectsFlushed);
+    EXPECT_GT (again.getMagnitude (0, 0, 4096), 0.001f);
+}

@@ -113,3 +113,30 @@ TEST (HeadlessHostProgram, WritesAWavAndExplainsBadArguments)
         EXPECT_TRUE (r.output.startsWith ("zorvel-host: ")) << r.output;
     }
 }
+
+TEST (HeadlessHost, RendersTheCatLevelFromItsInitPatch)
+{
+    zorvel::test::ScopedTemporaryHome home;
+
+    auto renderAt = [] (zorvel::host::RenderRequest::Level level)
+    {
+        zorvel::host::RenderRequest request;
+        request.level = level;
+        request.lengthSeconds = 1.0;
+        request.events.push_back ({ zorvel::host::MidiEventSpec::Kind::note, 60, 100, 0.0 });
+        return zorvel::host::render (request);
+    };
+
+    const auto cat = renderAt (zorvel::host::RenderRequest::Level::cat);
+    const auto base = renderAt (zorvel::host::RenderRequest::Level::base);
+    ASSERT_TRUE (cat.ok && base.ok);
+    EXPECT_GT (cat.audio.getMagnitude (0, 0, cat.audio.getNumSamples()), 0.01f);
+
+    double difference = 0.0;
+    for (int i = 0; i < cat.audio.getNumSamples(); ++i)
+        difference += std::abs (cat.audio.getSample (0, i) - base.audio.getSample (0, i));
+    EXPECT_GT (difference, 1.0);
+
+    // Choosing a level on the command line never rewrites the user's mode file.
+    EXPECT_FALSE (home.path().getChildFile (".config/Brimvale Audio/Zorvel/Mode.setting").existsAsFile());
+}

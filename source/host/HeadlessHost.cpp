@@ -1,5 +1,7 @@
 #include "host/HeadlessHost.h"
 
+#include "engine/PluginProcessor.h"
+
 #include <cmath>
 
 extern juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
@@ -84,6 +86,20 @@ RenderResult render (juce::AudioProcessor& processor, const RenderRequest& reque
         return { false, "length must be between 0 and 3600 seconds", {} };
     if (request.numChannels != 1 && request.numChannels != 2)
         return { false, "channels must be 1 or 2", {} };
+
+    if (request.level != RenderRequest::Level::asStarted)
+    {
+        auto* zorvel = dynamic_cast<ZorvelAudioProcessor*> (&processor);
+        if (zorvel == nullptr)
+            return { false, "this processor has no levels", {} };
+
+        // As if the instrument had started at that level: its init patch, no mode file written.
+        const bool cat = request.level == RenderRequest::Level::cat;
+        zorvel->whiskelModeActive.store (cat);
+        auto& slot = cat ? zorvel->whiskelPatch : zorvel->zorvelPatch;
+        slot = (cat ? zorvel->whiskelInitPatch : zorvel->defaultPatch).createCopy();
+        zorvel->applyParameterPatch (slot);
+    }
 
     if (request.stateIn != juce::File())
         if (auto error = loadState (processor, request.stateIn); error.isNotEmpty())

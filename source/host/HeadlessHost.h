@@ -35,6 +35,8 @@ struct RenderRequest
     int numChannels = 2;
     std::vector<MidiEventSpec> events;
     std::vector<ParameterSetting> parameters; // applied after any state is loaded
+    enum class Level { asStarted, base, cat };
+    Level level = Level::asStarted;           // the level to put the instrument at before anything else
     juce::File stateIn;                       // state blob to restore before rendering
     juce::File stateOut;                      // where to save the state blob after rendering
 };

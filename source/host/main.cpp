@@ -16,6 +16,8 @@ const char* const usage =
     "  --note N:VEL:TIME      note-on, TIME in seconds (repeatable)\n"
     "  --cc NUM:VALUE:TIME    controller (repeatable)\n"
     "  --param ID=VALUE       set a parameter in real units (repeatable)\n"
+    "  --level base|cat       start at that level with its init patch\n"
+    "                         (default: the level the user's mode file names)\n"
     "  --load-state FILE      restore a saved state blob before rendering\n"
     "  --save-state FILE      save the state blob after rendering\n";
 
@@ -86,6 +88,8 @@ int main (int argc, char* argv[])
                 return fail ("bad parameter setting '" + value + "' (expected ID=VALUE)");
             request.parameters.push_back (setting);
         }
+        else if (arg == "--level" && (value == "base" || value == "cat"))
+            request.level = value == "cat" ? zorvel::host::RenderRequest::Level::cat : zorvel::host::RenderRequest::Level::base;
         else if (arg == "--load-state")
             request.stateIn = juce::File::getCurrentWorkingDirectory().getChildFile (value);
         else if (arg == "--save-state")
