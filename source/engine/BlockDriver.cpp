@@ -68,15 +68,7 @@ void playOneShot (zorvel::EmbeddedOneShot& shot, float gain, double engineRate, 
 //==============================================================================
 void ZorvelAudioProcessor::flushPostFx()
 {
-    postFx.clearSignalHistory();
-    postFx.delayReadL = 0.25 * postFx.sampleRate;
-    postFx.delayReadR = 0.375 * postFx.sampleRate;
-    postFx.warblePhaseL = 0;
-    postFx.warblePhaseR = 0.25;
-    postFx.autoModPhase = 0;
-    postFx.autoModHeld = 0;
-    postFx.autoModSeed = 0x9e3779b9;
-    postFx.bendPhase = 0;
+    postFx.flush();
 }
 
 void ZorvelAudioProcessor::resetModState()

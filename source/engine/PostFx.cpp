@@ -155,10 +155,14 @@ void PostFxState::prepare (double rate)
     wetOnly.freezeMode = 0.0f;
     reverb.setParameters (wetOnly);
     reverb.setSampleRate (sr);
-    clearSignalHistory();
+    flush();
+}
 
-    delayReadL = 0.25 * sr;
-    delayReadR = 0.375 * sr;
+void PostFxState::flush() noexcept
+{
+    clearSignalHistory();
+    delayReadL = 0.25 * sampleRate;
+    delayReadR = 0.375 * sampleRate;
     warblePhaseL = 0.0;
     warblePhaseR = 0.25;
     autoModPhase = 0.0;

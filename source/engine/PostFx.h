@@ -32,6 +32,10 @@ struct PostFxState
         times and the sample-and-hold generator are left alone. */
     void clearSignalHistory() noexcept;
 
+    /** clearSignalHistory(), then the free-running phases, read positions and the
+        sample-and-hold generator back to where prepare() leaves them. Lines keep their size. */
+    void flush() noexcept;
+
     /** True once prepare() has sized the lines. */
     bool isPrepared() const noexcept { return ! combLineL.empty() && ! delayLineL.empty(); }
 
