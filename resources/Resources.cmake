@@ -1,6 +1,6 @@
 # The plug-in's embedded resources: every sound, picture, icon and preset the
 # instrument uses is compiled into the binary as BinaryData. The files are
-# written by tools/make_assets.py and tools/make_placeholder_presets.py and
+# written by tools/make_assets.py and tools/make_presets.py and
 # committed; the build only embeds them.
 
 juce_add_binary_data (ZorvelAssets
@@ -51,89 +51,93 @@ juce_add_binary_data (ZorvelAssets
         ${CMAKE_CURRENT_LIST_DIR}/GyrabbleHighScore.wav
         ${CMAKE_CURRENT_LIST_DIR}/GyrabbleGameOver.wav
         ${CMAKE_CURRENT_LIST_DIR}/GyrabbleReallyWinning.wav
+        # Presets: written by tools/make_presets.py from tools/factory_presets.py
         # Init patches
         ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelInit.wskl
         ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleInit.wskl
         ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleManualInit.gyrb
-        # Factory presets
-        ${CMAKE_CURRENT_LIST_DIR}/presets/ZorvelFactory01.zrvel
-        ${CMAKE_CURRENT_LIST_DIR}/presets/ZorvelFactory02.zrvel
-        ${CMAKE_CURRENT_LIST_DIR}/presets/ZorvelFactory03.zrvel
-        ${CMAKE_CURRENT_LIST_DIR}/presets/ZorvelFactory04.zrvel
-        ${CMAKE_CURRENT_LIST_DIR}/presets/ZorvelFactory05.zrvel
-        ${CMAKE_CURRENT_LIST_DIR}/presets/ZorvelFactory06.zrvel
-        ${CMAKE_CURRENT_LIST_DIR}/presets/ZorvelFactory07.zrvel
-        ${CMAKE_CURRENT_LIST_DIR}/presets/ZorvelFactory08.zrvel
-        ${CMAKE_CURRENT_LIST_DIR}/presets/ZorvelFactory09.zrvel
-        ${CMAKE_CURRENT_LIST_DIR}/presets/ZorvelFactory10.zrvel
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory01.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory02.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory03.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory04.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory05.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory06.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory07.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory08.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory09.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory10.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory11.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory12.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory13.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory14.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory15.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory16.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory17.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory18.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory19.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory20.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory21.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory22.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory23.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory24.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory25.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory26.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory27.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory28.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory29.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory30.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory31.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory32.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory33.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/WhiskelFactory34.wskl
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory01.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory02.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory03.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory04.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory05.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory06.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory07.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory08.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory09.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory10.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory11.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory12.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory13.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory14.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory15.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory16.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory17.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory18.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory19.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory20.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory21.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory22.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory23.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory24.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory25.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory26.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory27.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory28.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory29.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory30.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory31.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory32.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory33.gyrb
-        ${CMAKE_CURRENT_LIST_DIR}/presets/GyrabbleFactory34.gyrb
+        # Base-level factory presets
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Zorvel01_SubQuake.zrvel
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Zorvel02_LaserChirp.zrvel
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Zorvel03_TapeStop.zrvel
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Zorvel04_SlowRiser.zrvel
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Zorvel05_BarDive.zrvel
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Zorvel06_StaticBurst.zrvel
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Zorvel07_PulseZap.zrvel
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Zorvel08_FoldedBloom.zrvel
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Zorvel09_OrganSlide.zrvel
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Zorvel10_BellFall.zrvel
+        # Cat-level factory presets
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel01_MidnightYowl.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel02_PurrEngine.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel03_HissRiser.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel04_TabbyTapeStop.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel05_KittenChoir.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel06_AlleyEcho.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel07_AngryComb.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel08_VowelMew.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel09_GlitchWhiskers.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel10_SlowStretch.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel11_BackwardsMeow.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel12_PurrDrone.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel13_SpaceTabby.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel14_VoidKitten.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel15_ScratchPost.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel16_FurDrop.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel17_MeowtronArp.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel18_WobbleWhisker.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel19_SirenCat.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel20_LaserPounce.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel21_SleepyLoaf.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel22_YarnTangle.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel23_CatnipHaze.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel24_Hairball.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel25_StereoProwl.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel26_PawPatter.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel27_SawWhiskers.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel28_GlassWhistle.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel29_TripletTails.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel30_HunterMoon.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel31_JumpCutMeow.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel32_BouncingKitten.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel33_TinCanCat.wskl
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Whiskel34_ThunderPurr.wskl
+        # Game-level factory presets
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble01_ArcadeCoinDrop.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble02_BossStomp.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble03_PowerUpChime.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble04_ExtraLife.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble05_GameOverSlide.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble06_PixelPounce.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble07_ComboChain.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble08_PortalHop.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble09_VictoryFanfare.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble10_LaserGrid.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble11_BonusRound.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble12_FinalBossPurr.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble13_GlitchLevel.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble14_TurboMode.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble15_Respawn.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble16_Checkpoint.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble17_SpeedRun.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble18_SideQuest.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble19_HiddenStage.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble20_PrismRunway.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble21_CriticalHit.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble22_ShieldBreak.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble23_ManaDrain.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble24_DungeonEcho.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble25_OrbitDash.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble26_NightLevel.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble27_SparkStorm.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble28_DualSparks.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble29_SlowMotion.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble30_Frenzy.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble31_TreasureChest.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble32_LastLife.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble33_CatCannon.gyrb
+        ${CMAKE_CURRENT_LIST_DIR}/presets/Gyrabble34_VictoryLap.gyrb
+        # End of presets
 )
 
 # Linked into the shared plug-in modules, so the data must be relocatable.

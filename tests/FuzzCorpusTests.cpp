@@ -32,3 +32,41 @@ TEST (FuzzCorpus, CraftedStateBlobsNeitherCrashNorHangNorChangeTheSound)
         p.setStateInformation (saved.getData(), (int) saved.getSize());
     }
 }
+
+TEST (FuzzCorpus, CraftedPresetFilesNeitherCrashNorHangNorBreakTheSound)
+{
+    zorvel::test::ScopedTemporaryHome home;
+    const auto folder = juce::File (ZORVEL_SOURCE_DIR).getChildFile ("fuzz/corpus/preset");
+    const auto files = folder.findChildFiles (juce::File::findFiles, false);
+    ASSERT_GE (files.size(), 6);
+
+    for (const auto& file : files)
+    {
+        // Each seed is loaded at the level its extension belongs to, so it gets past the level check.
+        ZorvelAudioProcessor p;
+        const auto extension = file.getFileExtension().toLowerCase();
+        p.whiskelModeActive.store (extension != ".zrvel");
+        p.apvts.state.setProperty ("gyrabbleMode", extension == ".gyrb", nullptr);
+        const auto before = p.apvts.copyState();
+
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        const bool loaded = p.loadUserPreset (file);
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 2000.0) << file.getFileName();
+
+        if (! loaded)
+        {
+            EXPECT_TRUE (p.apvts.copyState().isEquivalentTo (before)) << file.getFileName() << ": a refused file changes nothing";
+        }
+
+        EXPECT_EQ (p.captureParameterPatch().getNumChildren(), 137) << file.getFileName();
+        for (auto* prm : p.getParameters())
+            EXPECT_TRUE (std::isfinite (prm->getValue())) << file.getFileName();
+
+        // Whatever was loaded can be saved and loaded again.
+        const auto copy = p.getZorvelPresetDirectory().getChildFile ("Replayed " + file.getFileNameWithoutExtension());
+        if (p.saveUserPreset (copy))
+        {
+            EXPECT_TRUE (p.loadUserPreset (copy.withFileExtension (extension))) << file.getFileName();
+        }
+    }
+}

@@ -140,3 +140,28 @@ TEST (HeadlessHost, RendersTheCatLevelFromItsInitPatch)
     // Choosing a level on the command line never rewrites the user's mode file.
     EXPECT_FALSE (home.path().getChildFile (".config/Brimvale Audio/Zorvel/Mode.setting").existsAsFile());
 }
+
+TEST (HeadlessHost, LoadsAPresetOfTheActiveLevel)
+{
+    zorvel::test::ScopedTemporaryHome home;
+    const auto folder = ZorvelAudioProcessor::getZorvelPresetDirectory();
+    const auto presets = folder.findChildFiles (juce::File::findFiles, true, "*.zrvel");
+    ASSERT_FALSE (presets.isEmpty());
+
+    zorvel::host::RenderRequest request;
+    request.lengthSeconds = 1.0;
+    request.level = zorvel::host::RenderRequest::Level::base;
+    request.presetIn = presets.getFirst();
+    request.events.push_back ({ zorvel::host::MidiEventSpec::Kind::note, 60, 100, 0.0 });
+    const auto result = zorvel::host::render (request);
+    ASSERT_TRUE (result.ok) << result.error;
+    EXPECT_GT (result.audio.getMagnitude (0, 0, result.audio.getNumSamples()), 0.01f);
+
+    // A cat-level preset is refused at the base level, with a message.
+    const auto catPresets = ZorvelAudioProcessor::getWhiskelPresetDirectory().findChildFiles (juce::File::findFiles, true, "*.wskl");
+    ASSERT_FALSE (catPresets.isEmpty());
+    request.presetIn = catPresets.getFirst();
+    const auto refused = zorvel::host::render (request);
+    EXPECT_FALSE (refused.ok);
+    EXPECT_TRUE (refused.error.contains ("not a preset of the active level"));
+}

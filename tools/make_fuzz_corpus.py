@@ -45,7 +45,43 @@ STATE = {
     "not-utf8.bin": b"VC2!" + struct.pack("<i", 6) + b"\xff\xfe<\x00P>",
 }
 
+# Preset seeds beyond the hostile ones: the shapes real presets come in, and
+# the game tokens whole, tampered and oversized. Tokens come from the preset
+# generator, which uses the plug-in's own guard constants.
+import sys
+sys.path.insert(0, HERE)
+import make_presets  # noqa: E402
+
+GUARD = make_presets.read_guard_constants()
+
+def preset(product, attrs="", children="", decl='<?xml version="1.0" encoding="UTF-8"?>\r\n', nl="\r\n"):
+    return (decl + '<PARAMETERS product="%s"%s>%s' % (product, attrs, nl)
+            + children.replace("/>", "/>" + nl) + "</PARAMETERS>" + nl).encode("utf-8")
+
+def p(pid, value):
+    return '<PARAM id="%s" value="%s"/>' % (pid, value)
+
+GAME_TOKENS = ' gyrabbleScoreToken="%s" gyrabblePlayerToken="%s" gyrabbleHighScoreEventCount="3"' % (
+    make_presets.encode_score(4242, GUARD), make_presets.encode_player("Mittens", GUARD))
+TAMPERED = ' gyrabbleScoreToken="%s"' % (make_presets.encode_score(4242, GUARD)[:-1] + "0")
+
 PRESET = {
+    "game-with-tokens.gyrb": preset("Gyrabble", GAME_TOKENS, p("waveform", "24") + p("gyrabbleSparkAmount", "2")),
+    "tampered-token.gyrb": preset("Gyrabble", TAMPERED + ' gyrabbleHighScoreEventCount="-9"', p("startPitch", "5")),
+    "oversized-tokens.gyrb": preset("Gyrabble", ' gyrabbleScoreToken="%s" gyrabblePlayerToken="%s" gyrabblePlayerName="%s"'
+                                    % ("f" * 5000, "0" * 100000, "\u00e9" * 20000)),
+    "malformed-utf8-name.gyrb": preset("Gyrabble").replace(b'product="Gyrabble"', b'product="Gyrabble" gyrabblePlayerName="\xed\xa0\x80\xc3 x\xff"'),
+    "foreign-product.wskl": preset("Zorvel", "", p("startPitch", "5")),
+    "lower-case-product.wskl": preset("whiskel", "", p("startPitch", "5")),
+    "own-rate-and-ranges.wskl": preset("Whiskel", "", p("lfo2Target", "13") + p("lfo1Target", "13") + p("octave", "99")
+                                       + p("filterCutoff", "-5") + p("waveform", "1e9")),
+    "odd-ids-and-values.zrvel": preset("Zorvel", "", p("curve", "0.5") + p("curve", "-0.25") + p("", "3") + p("noSuchParam", "1")
+                                       + p("startPitch", "") + p("endPitch", "abc") + p("dropTime", "1e999")
+                                       + '<PARAM id="octave"/><OTHER id="waveform" value="3"/>'),
+    "single-quotes-lf-few-params.wskl": preset("Whiskel", ' whiskelPresetVersion="5"', p("waveform", "12") + p("startPitch", "-3"),
+                                               decl="<?xml version='1.0' encoding='UTF-8'?>\n", nl="\n"),
+    "byte-order-mark.zrvel": b"\xef\xbb\xbf" + preset("Zorvel", "", p("startPitch", "2")),
+
     "entity-bomb.wskl": BOMB.encode(),
     "external-dtd.gyrb": EXTERNAL.encode(),
     "deep-nesting.zrvel": DEEP.encode(),

@@ -135,6 +135,24 @@ public:
     static juce::File getPersistentModeSettingsFile();
     static void savePersistentCatModeSetting (bool catLevel);
 
+    // ---- Presets (persistence/PresetFolder.cpp, persistence/PresetFiles.cpp) ----
+    /** The one preset folder of all three levels, created if needed, after writing the
+        level's missing factory presets and applying its visibility rule (base-level
+        files visible, cat-level and game-level files hidden). Message thread only. */
+    static juce::File getZorvelPresetDirectory();
+    static juce::File getWhiskelPresetDirectory();
+    static juce::File getGyrabblePresetDirectory();
+
+    /** Saves the active level's sound as a new preset file; the extension of the given
+        file is replaced by the level's. False, with nothing written, when something is
+        already there, the target lies outside the preset folder, or the write fails. */
+    bool saveUserPreset (const juce::File& file);
+
+    /** Loads a preset file of the active level. False, with nothing changed, for another
+        level's file, a file that is no preset, or another product's preset. */
+    bool loadUserPreset (const juce::File& file);
+    // ---- end of presets ----
+
     // ---- Offline WAV export (persistence/RenderJob.cpp) ----
     /** Renders one drop of the current sound to a 24-bit stereo WAV on the
         render thread and reports (true, path) or (false, message) on the

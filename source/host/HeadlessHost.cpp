@@ -105,6 +105,17 @@ RenderResult render (juce::AudioProcessor& processor, const RenderRequest& reque
         if (auto error = loadState (processor, request.stateIn); error.isNotEmpty())
             return { false, error, {} };
 
+    if (request.presetIn != juce::File())
+    {
+        auto* zorvel = dynamic_cast<ZorvelAudioProcessor*> (&processor);
+        if (zorvel == nullptr)
+            return { false, "this processor has no presets", {} };
+        if (! request.presetIn.existsAsFile())
+            return { false, "cannot read preset file " + request.presetIn.getFullPathName(), {} };
+        if (! zorvel->loadUserPreset (request.presetIn))
+            return { false, "not a preset of the active level: " + request.presetIn.getFullPathName(), {} };
+    }
+
     if (auto error = applyParameters (processor, request.parameters); error.isNotEmpty())
         return { false, error, {} };
 

@@ -38,6 +38,7 @@ struct RenderRequest
     enum class Level { asStarted, base, cat };
     Level level = Level::asStarted;           // the level to put the instrument at before anything else
     juce::File stateIn;                       // state blob to restore before rendering
+    juce::File presetIn;                      // preset file of the active level, loaded after the state
     juce::File stateOut;                      // where to save the state blob after rendering
 };
 

@@ -19,7 +19,9 @@ const char* const usage =
     "  --level base|cat       start at that level with its init patch\n"
     "                         (default: the level the user's mode file names)\n"
     "  --load-state FILE      restore a saved state blob before rendering\n"
-    "  --save-state FILE      save the state blob after rendering\n";
+    "  --save-state FILE      save the state blob after rendering\n"
+    "  --load-preset FILE     load a preset file of the active level (.zrvel at the\n"
+    "                         base level, .wskl at the cat level) before rendering\n";
 
 int fail (const juce::String& message)
 {
@@ -92,6 +94,8 @@ int main (int argc, char* argv[])
             request.level = value == "cat" ? zorvel::host::RenderRequest::Level::cat : zorvel::host::RenderRequest::Level::base;
         else if (arg == "--load-state")
             request.stateIn = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        else if (arg == "--load-preset")
+            request.presetIn = juce::File::getCurrentWorkingDirectory().getChildFile (value);
         else if (arg == "--save-state")
             request.stateOut = juce::File::getCurrentWorkingDirectory().getChildFile (value);
         else

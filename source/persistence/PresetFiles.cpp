@@ -1,0 +1,263 @@
+#include "persistence/PresetFiles.h"
+
+#include "engine/PluginProcessor.h"
+#include "persistence/HiddenFiles.h"
+#include "persistence/PresetFolder.h"
+#include "persistence/SafeXml.h"
+#include "persistence/ScoreGuard.h"
+
+#include <cmath>
+#include <locale>
+#include <sstream>
+
+#if ! JUCE_WINDOWS
+ #include <cstdlib>
+ #include <sys/stat.h>
+#endif
+
+namespace zorvel
+{
+namespace
+{
+PresetLevel activeLevel (bool catLevel, bool gameLevel) noexcept
+{
+    return gameLevel ? PresetLevel::game : catLevel ? PresetLevel::cat : PresetLevel::base;
+}
+
+/** A score as stored on the live tree, limited to the guard's range; text that is no number counts as 0. */
+int storedScore (const juce::var& value)
+{
+    const auto number = (double) value;
+    if (! std::isfinite (number))
+        return 0;
+    return (int) juce::jlimit (0.0, (double) maxGyrabbleScore, number);
+}
+
+/** Only plain files are read: a named pipe or a device in the preset folder must not block the menu. */
+bool isRegularFile (const juce::File& file)
+{
+#if JUCE_WINDOWS
+    return file.existsAsFile();
+#else
+    struct stat info;
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+#endif
+}
+
+#if ! JUCE_WINDOWS
+juce::String realPath (const juce::String& path)
+{
+    if (char* resolved = ::realpath (path.toRawUTF8(), nullptr))
+    {
+        juce::String result = juce::String::fromUTF8 (resolved);
+        std::free (resolved);
+        return result;
+    }
+    return {};
+}
+
+/** The path with every symbolic link of its existing part resolved; the missing rest appended as it is. */
+juce::String resolvedPath (const juce::File& file)
+{
+    juce::StringArray missing;
+    auto existing = file;
+    while (! existing.exists())
+    {
+        const auto parent = existing.getParentDirectory();
+        if (parent == existing)
+            return {};
+        missing.insert (0, existing.getFileName());
+        existing = parent;
+    }
+
+    auto result = realPath (existing.getFullPathName());
+    if (result.isEmpty())
+        return {};
+    for (const auto& part : missing)
+        result = result.trimCharactersAtEnd ("/") + "/" + part;
+    return result;
+}
+#endif
+} // namespace
+
+juce::String formatPresetValue (const juce::var& value)
+{
+    auto number = (double) value;
+    if (! std::isfinite (number))
+        number = 0.0;
+
+    // Formatted in the classic locale, whatever locale the host has set.
+    std::ostringstream stream;
+    stream.imbue (std::locale::classic());
+    stream.setf (std::ios_base::fixed);
+    stream.precision (6);
+    stream << number;
+
+    auto text = juce::String (stream.str());
+    while (text.containsChar ('.') && text.endsWithChar ('0'))
+        text = text.dropLastCharacters (1);
+    if (text.endsWithChar ('.'))
+        text = text.dropLastCharacters (1);
+    if (text == "-0")
+        text = "0";
+    return text;
+}
+
+bool isInsideFolder (const juce::File& file, const juce::File& folder)
+{
+    const auto path = file.getFullPathName();
+    if (path.isEmpty() || folder.getFullPathName().isEmpty())
+        return false;
+
+    for (const auto& part : juce::StringArray::fromTokens (path, juce::File::getSeparatorString(), {}))
+        if (part == "." || part == "..")
+            return false;
+
+#if JUCE_WINDOWS
+    return file.isAChildOf (folder);
+#else
+    const auto inner = resolvedPath (file);
+    const auto outer = resolvedPath (folder).trimCharactersAtEnd ("/");
+    return inner.isNotEmpty() && outer.isNotEmpty() && inner.startsWith (outer + "/") && inner.length() > outer.length() + 1;
+#endif
+}
+} // namespace zorvel
+
+//==============================================================================
+bool ZorvelAudioProcessor::saveUserPreset (const juce::File& file)
+{
+    using namespace zorvel;
+    const juce::ScopedLock lock (patchLock);
+
+    const bool catLevel = whiskelModeActive.load (std::memory_order_relaxed);
+    const bool gameLevel = catLevel && (bool) apvts.state.getProperty ("gyrabbleMode", false);
+    const auto& info = presetLevelInfo (activeLevel (catLevel, gameLevel));
+
+    if (file.getFullPathName().isEmpty())
+        return false;
+
+    // Presets are only ever written into the preset folder tree.
+    const auto target = file.withFileExtension (info.extension);
+    if (! isInsideFolder (target, presetFolderLocation()))
+        return false;
+
+    target.getParentDirectory().createDirectory(); // outcome ignored: the write below fails instead
+    if (target.exists())
+        return false;
+
+    auto preset = captureParameterPatch();
+    preset.setProperty ("whiskelMode", catLevel, nullptr);
+    preset.setProperty ("gyrabbleMode", gameLevel, nullptr);
+    preset.setProperty (info.versionAttribute, info.version, nullptr);
+    preset.setProperty ("product", info.product, nullptr);
+    preset.setProperty ("presetFormatVersion", 2, nullptr);
+    preset.setProperty ("valuePrecision", 6, nullptr);
+
+    if (gameLevel)
+    {
+        const auto& live = apvts.state;
+        int score = storedScore (live.getProperty ("gyrabbleCurrentScore", 0));
+        const auto name = live.getProperty ("gyrabblePlayerName", juce::String()).toString();
+
+        // The file records the player's best: the running score or their entry in the top three.
+        if (name.isNotEmpty())
+            for (int k = 1; k <= 3; ++k)
+                if (sameGyrabblePlayerName (live.getProperty ("gyrabbleTopName" + juce::String (k), juce::String()).toString(), name))
+                    score = std::max (score, storedScore (live.getProperty ("gyrabbleTopScore" + juce::String (k), 0)));
+
+        preset.setProperty ("gyrabbleScoreToken", encodeGyrabbleScore (score), nullptr);
+
+        // Without a name, a preset saved again keeps the token of the player who owns it.
+        auto token = encodeGyrabblePlayerName (name);
+        if (token.isEmpty())
+            token = live.getProperty ("gyrabblePendingNameToken", juce::String()).toString();
+        preset.setProperty ("gyrabblePlayerToken", token, nullptr);
+        preset.setProperty ("gyrabbleHighScoreEventCount", live.getProperty ("gyrabbleHighScoreEventCount", 0), nullptr);
+    }
+
+    for (auto child : preset)
+        if (child.getType().toString().equalsIgnoreCase ("PARAM") && child.hasProperty ("value"))
+            child.setProperty ("value", formatPresetValue (child.getProperty ("value")), nullptr);
+
+    const auto xml = preset.createXml();
+    const auto text = xml != nullptr ? xml->toString() : juce::String();
+    if (text.isEmpty())
+        return false;
+
+    // The default text form already has CRLF line ends; the bytes go out as they are.
+    if (! writeNewFile (target, text.toRawUTF8(), text.getNumBytesAsUTF8()))
+        return false;
+
+    if (catLevel)
+        presetHiddenFileFlags().setHidden (target, true);
+    return true;
+}
+
+bool ZorvelAudioProcessor::loadUserPreset (const juce::File& file)
+{
+    using namespace zorvel;
+
+    const auto extension = asciiLowerCase (file.getFileExtension());
+    PresetLevel fileLevel;
+    if (extension == ".zrvel")
+        fileLevel = PresetLevel::base;
+    else if (extension == ".wskl")
+        fileLevel = PresetLevel::cat;
+    else if (extension == ".gyrb")
+        fileLevel = PresetLevel::game;
+    else
+        return false;
+
+    const juce::ScopedLock lock (patchLock);
+
+    const bool catLevel = whiskelModeActive.load (std::memory_order_relaxed);
+    const bool gameLevel = catLevel && (bool) apvts.state.getProperty ("gyrabbleMode", false);
+    if (fileLevel != activeLevel (catLevel, gameLevel))
+        return false;
+
+    // Everything from here on is outside input: the safe reader, then the checks, then the change.
+    if (! isRegularFile (file))
+        return false;
+
+    const auto xml = parseUntrustedXmlFile (file);
+    if (xml == nullptr)
+        return false;
+
+    const auto preset = juce::ValueTree::fromXml (*xml);
+    if (! preset.isValid() || ! preset.hasType ("PARAMETERS"))
+        return false;
+
+    const auto product = preset.getProperty ("product").toString();
+    if (product.isNotEmpty() && asciiLowerCase (product) != asciiLowerCase (presetLevelInfo (fileLevel).product))
+        return false;
+
+    // Values that are not finite numbers are skipped by the patch application, like missing parameters.
+    applyParameterPatch (preset);
+
+    auto& live = apvts.state;
+    if (fileLevel == PresetLevel::game)
+    {
+        int score = 0;
+        if (! decodeGyrabbleScore (preset.getProperty ("gyrabbleScoreToken").toString(), score))
+            score = 0;
+        live.setProperty ("gyrabbleCurrentScore", score, nullptr);
+
+        auto token = preset.getProperty ("gyrabblePlayerToken", juce::String()).toString();
+        if (token.isEmpty())
+            token = encodeGyrabblePlayerName (preset.getProperty ("gyrabblePlayerName", juce::String()).toString());
+
+        live.setProperty ("gyrabblePlayerName", juce::String(), nullptr);
+        live.setProperty ("gyrabblePendingNameToken", token, nullptr);
+        live.setProperty ("gyrabblePendingScore", score, nullptr);
+        live.setProperty ("gyrabbleHighScoreEventCount", preset.getProperty ("gyrabbleHighScoreEventCount", 0), nullptr);
+    }
+    else if (fileLevel == PresetLevel::cat)
+        whiskelPatch = captureParameterPatch();
+    else
+        zorvelPatch = captureParameterPatch();
+
+    live.setProperty ("whiskelMode", catLevel, nullptr);
+    live.setProperty ("gyrabbleMode", gameLevel, nullptr);
+    savePersistentCatModeSetting (catLevel);
+    return true;
+}
