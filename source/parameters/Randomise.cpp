@@ -141,6 +141,7 @@ void ZorvelAudioProcessor::randomiseGyrabblePatch()
 
 void ZorvelAudioProcessor::randomiseGyrabblePatch (juce::Random& random)
 {
+    const juce::ScopedLock lock (patchLock);
     const double bpm = hostBpm.load (std::memory_order_relaxed);
     const ParameterWriter write { apvts };
 
