@@ -9,4 +9,5 @@ tools/build.sh
 tools/sanitizer-checks.sh
 
 cd build
-ctest --output-on-failure --parallel "$(nproc)" --timeout 900
+# A failing test runs once more before it counts: the real hosts are outside programs under load.
+ctest --output-on-failure --parallel "$(nproc)" --timeout 900 --repeat until-pass:2

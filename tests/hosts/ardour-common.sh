@@ -138,7 +138,9 @@ scan_vst3() {
 
 # render_note TYPE ID NAME OUT_WAV: saves a session in which the note
 # processor plays one note into the instrument, and exports it.
-# Note settings come from NOTE, VELOCITY, NOTE_START, NOTE_LENGTH, RENDER_SECONDS.
+# Note settings come from NOTE, VELOCITY, NOTE_START, NOTE_LENGTH, RENDER_SECONDS;
+# PLUGIN_SETTINGS ("Display Name=value;...", in the format's control values) are
+# set on the instrument before the session is saved.
 render_note() {
     local type=$1 id=$2 name=$3 wav=$4
     local dir="$WORK/$name" log="$WORK/$name-session.log" rc=0
@@ -147,7 +149,7 @@ render_note() {
     ZORVEL_PLUGIN_TYPE="$type" ZORVEL_PLUGIN_ID="$id" \
     ZORVEL_NOTE="$NOTE" ZORVEL_VELOCITY="$VELOCITY" \
     ZORVEL_NOTE_START="$NOTE_START" ZORVEL_NOTE_LENGTH="$NOTE_LENGTH" \
-    ZORVEL_RENDER_SECONDS="$RENDER_SECONDS" \
+    ZORVEL_RENDER_SECONDS="$RENDER_SECONDS" ZORVEL_SETTINGS="${PLUGIN_SETTINGS:-}" \
         run_ardour "$log" "$ARDOUR_LUA" "$HOSTS_DIR/make-render-session.lua" || rc=$?
 
     if ! grep -q '^ZORVEL-SAVED' "$log"; then

@@ -52,7 +52,8 @@ require_ardour
 [ -z "$EXPECTED_HZ" ] || require_export
 require_python
 
-ARTEFACTS=$(cd "$ARTEFACTS" 2>/dev/null && pwd) || fail "artefacts folder $ARTEFACTS not found"
+ARTEFACTS_GIVEN=$ARTEFACTS
+ARTEFACTS=$(cd "$ARTEFACTS" 2>/dev/null && pwd) || fail "artefacts folder $ARTEFACTS_GIVEN not found"
 [ -f "$ARTEFACTS/LV2/Zorvel.lv2/manifest.ttl" ] || fail "no LV2 bundle in $ARTEFACTS/LV2"
 [ -d "$ARTEFACTS/VST3/Zorvel.vst3/Contents" ] || fail "no VST3 bundle in $ARTEFACTS/VST3"
 [ -f "$TABLE" ] || fail "parameter table not found at $TABLE"

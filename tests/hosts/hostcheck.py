@@ -8,7 +8,9 @@ Sub-commands:
   compare-host FORMAT EXPECTED HOST_LOG
                                    compare what Ardour showed with the table
   session-range SESSION_FILE NAME  turn the range marker NAME into the session range
-  analyse WAV [--expect-hz HZ]     report level, onset and first pitch of a render
+  analyse WAV [--expect-hz HZ] [--expect-sound]
+                                   report level, onset and first pitch of a render
+  differ WAV_A WAV_B               require two renders to be audibly different
 
 Every failure ends with one line starting with "FAIL:" on stdout and exit code 1.
 """
@@ -448,6 +450,28 @@ def describe(result):
         result["pitch"], note, result["pitch_window"] * 1000)
 
 
+def difference(path_a, path_b):
+    """Level of the sample-by-sample difference of two renders, in dB relative to
+    the louder of the two (minus infinity when they are identical)."""
+    rate_a, a = read_wav(path_a)
+    rate_b, b = read_wav(path_b)
+    if rate_a != rate_b:
+        fail("the renders have different sample rates (%d and %d Hz)" % (rate_a, rate_b))
+    n = max(len(a), len(b))
+    if n == 0:
+        fail("both renders are empty")
+    a = a + [0.0] * (n - len(a))
+    b = b + [0.0] * (n - len(b))
+    energy_a = sum(v * v for v in a)
+    energy_b = sum(v * v for v in b)
+    energy_d = sum((u - v) * (u - v) for u, v in zip(a, b))
+    louder = max(energy_a, energy_b)
+    if louder == 0:
+        fail("both renders are silent")
+    return 10 * math.log10(energy_d / louder) if energy_d > 0 else float("-inf"), \
+        10 * math.log10(energy_a / energy_b) if energy_a > 0 and energy_b > 0 else float("nan")
+
+
 # ---------------------------------------------------------------------------
 
 def main():
@@ -481,6 +505,13 @@ def main():
     p.add_argument("--threshold-db", type=float, default=-60.0)
     p.add_argument("--skip-ms", type=float, default=5.0, help="time after the onset before the pitch window")
     p.add_argument("--window-ms", type=float, default=80.0)
+    p.add_argument("--expect-sound", action="store_true", help="fail when the peak stays under --threshold-db")
+
+    p = sub.add_parser("differ")
+    p.add_argument("wav_a")
+    p.add_argument("wav_b")
+    p.add_argument("--min-difference-db", type=float, default=-20.0,
+                   help="the difference signal must be at least this loud relative to the louder render")
 
     args = parser.parse_args()
     try:
@@ -498,6 +529,8 @@ def main():
         elif args.command == "analyse":
             result = analyse(args.wav, args.threshold_db, args.skip_ms, args.window_ms)
             print(describe(result))
+            if args.expect_sound and result["onset"] is None:
+                fail("the render is silent (peak %.1f dBFS, under %.0f dBFS)" % (result["peak_db"], args.threshold_db))
             if args.expect_hz is not None:
                 if result["onset"] is None:
                     fail("the render is silent (peak %.1f dBFS)" % result["peak_db"])
@@ -507,6 +540,14 @@ def main():
                 if abs(off) > args.tolerance_semitones:
                     fail("first pitch %.1f Hz is %+.2f semitones from the expected %.1f Hz"
                          % (result["pitch"], off, args.expect_hz))
+        elif args.command == "differ":
+            diff_db, ratio_db = difference(args.wav_a, args.wav_b)
+            print("difference %.1f dB relative to the louder render (energy ratio %+.1f dB)" % (diff_db, ratio_db))
+            if diff_db == float("-inf"):
+                fail("the renders are identical")
+            if diff_db < args.min_difference_db:
+                fail("the renders are alike: their difference is %.1f dB under the louder one (allowed: %.0f dB under)"
+                     % (-diff_db, -args.min_difference_db))
     except CheckFailure as e:
         print("FAIL: %s" % e)
         return 1

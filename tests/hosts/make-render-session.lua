@@ -10,8 +10,14 @@
 --   ZORVEL_NOTE, ZORVEL_VELOCITY              the note
 --   ZORVEL_NOTE_START, ZORVEL_NOTE_LENGTH     seconds
 --   ZORVEL_RENDER_SECONDS                     length of the exported range
+--   ZORVEL_SETTINGS (optional)                instrument parameters to set before saving,
+--                                             "Display Name=value;Display Name=value"; the
+--                                             value is what the host control takes: the real
+--                                             value for LV2 (patch properties), the normalised
+--                                             0..1 value for VST3
 --
--- Output: "ZORVEL-SAVED" on success, "ZORVEL-ERROR <tab> message" otherwise.
+-- Output: "ZORVEL-SET <tab> name <tab> value" for every setting, then "ZORVEL-SAVED"
+-- on success; "ZORVEL-ERROR <tab> message" otherwise.
 
 -- Line buffering keeps the progress lines when a plug-in takes the process down.
 if io and io.stdout then io.stdout:setvbuf ("line") end
@@ -24,6 +30,43 @@ local function number (name)
 	return v
 end
 
+-- "Name=value;Name=value" -> ordered list of { name, value }.
+local function parse_settings (text)
+	local settings = {}
+	for item in (text or ""):gmatch ("[^;]+") do
+		local name, value = item:match ("^%s*(.-)%s*=%s*(%S+)%s*$")
+		if name == nil or name == "" or tonumber (value) == nil then
+			error ("bad entry in ZORVEL_SETTINGS: " .. item, 0)
+		end
+		settings[#settings + 1] = { name, tonumber (value) }
+	end
+	return settings
+end
+
+-- Sets the instrument's controls by their display names, the way a user would
+-- through the host's generic controls, and reads each value back.
+local function apply_settings (proc, settings)
+	if #settings == 0 then return end
+	local automatable = proc:to_automatable ()
+	local controls = {}
+	for param in automatable:all_automatable_params ():iter () do
+		local control = automatable:automation_control (param, false)
+		if not control:isnil () then
+			controls[control:desc ().label] = control
+		end
+	end
+	for _, s in ipairs (settings) do
+		local control = controls[s[1]]
+		if control == nil then error ("the instrument has no control named \"" .. s[1] .. "\"", 0) end
+		control:set_value (s[2], PBD.GroupControlDisposition.NoGroup)
+		local now = control:get_value ()
+		if math.abs (now - s[2]) > 1e-4 * math.max (1, math.abs (s[2])) then
+			error ("\"" .. s[1] .. "\" reads back " .. now .. " after setting " .. s[2], 0)
+		end
+		print ("ZORVEL-SET\t" .. s[1] .. "\t" .. now)
+	end
+end
+
 local function build ()
 	local dir = os.getenv ("ZORVEL_SESSION_DIR")
 	local name = os.getenv ("ZORVEL_SESSION_NAME")
@@ -31,6 +74,7 @@ local function build ()
 	local id = os.getenv ("ZORVEL_PLUGIN_ID")
 	local plugin_type = ({ LV2 = ARDOUR.PluginType.LV2, VST3 = ARDOUR.PluginType.VST3 })[type_name]
 	if plugin_type == nil then error ("unknown plug-in type " .. tostring (type_name), 0) end
+	local settings = parse_settings (os.getenv ("ZORVEL_SETTINGS"))
 
 	AudioEngine:set_backend ("None (Dummy)", "", "")
 	if create_session (dir, name, rate) == nil then
@@ -47,7 +91,9 @@ local function build ()
 		ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, false, false)
 	if tracks:size () ~= 1 then error ("could not create a MIDI track with the plug-in", 0) end
 	local track = tracks:front ()
-	if track:nth_plugin (0):isnil () then error ("the plug-in did not instantiate", 0) end
+	local instrument = track:nth_plugin (0)
+	if instrument:isnil () then error ("the plug-in did not instantiate", 0) end
+	apply_settings (instrument, settings)
 
 	local note = ARDOUR.LuaAPI.new_luaproc (Session, "Zorvel Test Note")
 	if note:isnil () then error ("the Lua processor \"Zorvel Test Note\" was not found", 0) end
@@ -71,7 +117,8 @@ local function build ()
 	local range = Session:locations ():add_range (Temporal.timepos_t (0), Temporal.timepos_t (length))
 	range:set_name ("zorvel-render")
 
-	-- Give the plug-in a moment to settle (LV2 patch messages travel in process cycles).
+	-- Give the plug-in a moment to settle (LV2 patch messages travel in process cycles;
+	-- the saved state has to hold the settings made above).
 	ARDOUR.LuaAPI.usleep (500000)
 
 	if Session:save_state ("", false, false, false, false, false) ~= 0 then

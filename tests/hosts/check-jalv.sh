@@ -1,0 +1,185 @@
+#!/bin/bash
+# Plays a note through the built LV2 in jalv, outside Ardour: a private JACK
+# server with the dummy driver, jalv hosting the instrument, jack_midiseq
+# sending a looping note into it and jack_rec recording its outputs. The
+# recording must not be silent.
+#
+# usage: check-jalv.sh [--keep] BUNDLE_DIR
+#
+# Exit status: 0 pass, 1 fail (last line "FAIL: reason"), 77 jalv or JACK missing.
+
+set -u
+
+HOSTS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+URI=${ZORVEL_LV2_URI:-https://brimvale.example/plugins/zorvel}
+PYTHON=${PYTHON:-python3}
+NOTE=60
+RATE=48000
+# Seconds any one of the background programs may live; the check needs about 10.
+LIMIT=${JALV_TIMEOUT:-60}
+# Client names of our own are unique (see jack_tool).
+CLIENT=zorvel-jalv-$$
+SEQUENCER=zorvel-notes-$$
+LOCK_FILE="${TMPDIR:-/tmp}/zorvel-jack-tools.lock"
+
+WORK=
+KEEP_WORK=
+PIDS=()
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+note() {
+    echo "-- $*"
+}
+
+show_log() {
+    [ -f "$1" ] || return 0
+    echo "---- last lines of $(basename "$1") ----" >&2
+    tail -n "${2:-15}" "$1" >&2
+    echo "----" >&2
+}
+
+# Stops what this check started, newest first and one at a time, so that the
+# clients leave the server before it shuts down (and it removes its semaphores);
+# then removes the work folder. Each program runs under `timeout`, which passes
+# the signal on and kills 5 s later if it is still there.
+cleanup() {
+    local i
+    for (( i = ${#PIDS[@]} - 1; i >= 0; i-- )); do
+        kill -TERM "${PIDS[$i]}" 2>/dev/null
+        wait "${PIDS[$i]}" 2>/dev/null
+    done
+    PIDS=()
+    if [ -n "$WORK" ] && [ -d "$WORK" ]; then
+        if [ -n "$KEEP_WORK" ]; then echo "-- kept $WORK" >&2; else rm -rf "$WORK"; fi
+    fi
+}
+
+# start LOG COMMAND...: one background program under a hard time limit.
+start() {
+    local log=$1
+    shift
+    timeout --kill-after=5 "$LIMIT" "$@" </dev/null >"$log" 2>&1 &
+    PIDS+=($!)
+    LAST_PID=$!
+}
+
+# jack_tool COMMAND...: runs one of JACK's own tools. They open clients under
+# fixed names ("wait", "lsp", "jackrec", ...), and JACK names a client's socket
+# in /dev/shm after the client name and user, not the server: two clients of
+# one name alive at the same time break each other even on separate servers.
+# Checks running in parallel therefore take turns with these tools.
+jack_tool() {
+    flock -w 60 "$LOCK_FILE" "$@"
+}
+
+running() {
+    kill -0 "$1" 2>/dev/null
+}
+
+# wait_for_port PID LOG WHAT PATTERN: waits (10 s) until jack_lsp lists a port matching PATTERN.
+wait_for_port() {
+    local pid=$1 log=$2 what=$3 pattern=$4 tries=0
+    until jack_tool timeout 5 jack_lsp 2>/dev/null | grep -Eq "$pattern"; do
+        if ! running "$pid"; then
+            show_log "$log"
+            fail "$what exited before its ports appeared: $(grep -v -e '^ *$' -e '^Exiting' "$log" | tail -n 1)"
+        fi
+        tries=$((tries + 1))
+        [ $tries -le 50 ] || { show_log "$log"; fail "$what showed no JACK ports within 10 s"; }
+        sleep 0.2
+    done
+}
+
+while [ $# -gt 0 ]; do
+    case $1 in
+        --keep) KEEP_WORK=1; shift ;;
+        -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
+        -*) fail "unknown option $1" ;;
+        *) [ -z "${BUNDLE:-}" ] || fail "more than one bundle given"; BUNDLE=$1; shift ;;
+    esac
+done
+[ -n "${BUNDLE:-}" ] || fail "usage: check-jalv.sh [--keep] BUNDLE_DIR"
+
+for tool in jalv jackd jack_wait jack_lsp jack_connect jack_midiseq jack_rec flock; do
+    if ! command -v $tool >/dev/null 2>&1; then
+        echo "SKIP: $tool not installed"
+        exit 77
+    fi
+done
+command -v timeout >/dev/null 2>&1 || fail "timeout (coreutils) is missing"
+command -v "$PYTHON" >/dev/null 2>&1 || fail "$PYTHON is not installed"
+
+BUNDLE_GIVEN=$BUNDLE
+BUNDLE=$(cd "$BUNDLE" 2>/dev/null && pwd) || fail "bundle folder $BUNDLE_GIVEN not found"
+[ -f "$BUNDLE/manifest.ttl" ] || fail "$BUNDLE has no manifest.ttl"
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/zorvel-jalv.XXXXXX") || fail "cannot create a temporary folder"
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Private user folders (the instrument reads its per-user mode file from HOME),
+# and only the built bundle on the LV2 search path.
+mkdir -p "$WORK/home" "$WORK/config" "$WORK/cache" "$WORK/runtime"
+chmod 700 "$WORK/runtime"
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache" XDG_RUNTIME_DIR="$WORK/runtime"
+unset DISPLAY WAYLAND_DISPLAY JACK_PROMISCUOUS_SERVER
+LV2_PATH=$(dirname "$BUNDLE")
+export LV2_PATH
+
+# A server of our own, under a name no other check (or user session) uses;
+# clients must never start one by themselves.
+export JACK_DEFAULT_SERVER="zorvel-check-$$-$RANDOM"
+export JACK_NO_START_SERVER=1
+
+start "$WORK/jackd.log" jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r $RATE -p 256
+if ! jack_tool timeout 15 jack_wait -w -t 10 >"$WORK/jack_wait.log" 2>&1; then
+    show_log "$WORK/jackd.log"
+    fail "the JACK dummy server did not come up: $(grep -v '^ *$' "$WORK/jackd.log" | tail -n 1)"
+fi
+note "JACK server $JACK_DEFAULT_SERVER running (dummy driver, $RATE Hz)"
+
+start "$WORK/jalv.log" jalv -i -x -n "$CLIENT" "$URI"
+JALV_PID=$LAST_PID
+wait_for_port "$JALV_PID" "$WORK/jalv.log" "jalv" "^$CLIENT:"
+
+# The instrument's MIDI input and audio outputs, by type and direction.
+jack_tool timeout 5 jack_lsp -p -t "$CLIENT:" >"$WORK/ports.txt" 2>&1 || fail "jack_lsp could not list the ports of $CLIENT"
+ports() {
+    awk -v dir="$1" -v type="$2" '
+        /^[^ \t]/ { port = $0; next }
+        /properties:/ { isdir = index($0, dir ",") > 0; next }
+        index($0, type) > 0 && isdir { print port }
+    ' "$WORK/ports.txt"
+}
+MIDI_IN=$(ports input midi | head -n 1)
+AUDIO_OUT=$(ports output audio)
+[ -n "$MIDI_IN" ] || fail "jalv shows no MIDI input port for the instrument ($(tr '\n\t' '  ' <"$WORK/ports.txt"))"
+[ -n "$AUDIO_OUT" ] || fail "jalv shows no audio output port for the instrument"
+note "jalv ports: MIDI in $MIDI_IN, audio out $(echo "$AUDIO_OUT" | paste -sd ' ' -)"
+
+# Note NOTE held for 1 s at the start of a 2 s loop: any 3 s of recording holds a note-on.
+start "$WORK/midiseq.log" jack_midiseq "$SEQUENCER" $((2 * RATE)) 0 $NOTE $RATE
+SEQ_PID=$LAST_PID
+wait_for_port "$SEQ_PID" "$WORK/midiseq.log" "jack_midiseq" "^$SEQUENCER:"
+jack_tool timeout 5 jack_connect "$SEQUENCER:out" "$MIDI_IN" >"$WORK/connect.log" 2>&1 \
+    || fail "jack_connect $SEQUENCER:out $MIDI_IN failed: $(tail -n 1 "$WORK/connect.log")"
+
+# shellcheck disable=SC2086  # one argument per port
+if ! jack_tool timeout --kill-after=5 20 jack_rec -f "$WORK/jalv.wav" -d 3 -b 32 $AUDIO_OUT >"$WORK/jack_rec.log" 2>&1; then
+    show_log "$WORK/jack_rec.log"
+    fail "jack_rec did not record the instrument"
+fi
+running "$JALV_PID" || { show_log "$WORK/jalv.log"; fail "jalv exited while the note played"; }
+[ -s "$WORK/jalv.wav" ] || fail "jack_rec wrote no file"
+
+out=$("$PYTHON" "$HOSTS_DIR/hostcheck.py" analyse "$WORK/jalv.wav" --expect-sound)
+rc=$?
+note "jalv recording of note $NOTE: $(echo "$out" | head -n 1)"
+[ $rc -eq 0 ] || fail "jalv recording: $(echo "$out" | tail -n 1 | sed 's/^FAIL: //')"
+
+echo "ok: jalv plays the LV2 ($URI) on a private JACK server and it sounds"
