@@ -261,3 +261,52 @@ TEST (PostFxChain, NaNInputCostsOneFrameAndNoStage)
     EXPECT_TRUE (allFinite (out.right));
     EXPECT_NEAR (energy (out.left, 30000, 44100) / energy (reference.left, 30000, 44100), 1.0, 0.1);
 }
+
+TEST (PostFxState, LineLengthsRoundHalvesToEven)
+{
+    // Comb line sr / 18, delay 2.1 sr, predelay 0.55 sr, bend 0.08 sr, each
+    // with its floor; 44109 / 18 and 44127 / 18 fall exactly half-way.
+    struct Case { double rate; size_t comb, delay, predelay, bend; };
+    const Case cases[] = {
+        { 8000.0, 444, 16800, 4400, 640 },
+        { 44100.0, 2450, 92610, 24255, 3528 },
+        { 44109.0, 2450, 92629, 24260, 3529 },
+        { 44127.0, 2452, 92667, 24270, 3530 },
+    };
+    for (const auto& c : cases)
+    {
+        PostFxState st;
+        st.prepare (c.rate);
+        EXPECT_EQ (st.combLineL.size(), c.comb) << c.rate;
+        EXPECT_EQ (st.combLineR.size(), c.comb) << c.rate;
+        EXPECT_EQ (st.delayLineL.size(), c.delay) << c.rate;
+        EXPECT_EQ (st.delayLineR.size(), c.delay) << c.rate;
+        EXPECT_EQ (st.predelayLineL.size(), c.predelay) << c.rate;
+        EXPECT_EQ (st.predelayLineR.size(), c.predelay) << c.rate;
+        EXPECT_EQ (st.bendLineL.size(), c.bend) << c.rate;
+        EXPECT_EQ (st.bendLineR.size(), c.bend) << c.rate;
+    }
+}
+
+TEST (PostFxChain, IdleAdvanceOfAnEmptyBlockStillSettlesTheReadHeads)
+{
+    // An idle block without samples moves no phase, yet the read heads take
+    // their targets: the first echo afterwards comes at the set time at once,
+    // without a glide from the 0.25 s the record was prepared with.
+    auto s = quietCatSettings();
+    s.delayMix = 1.0f;
+    s.delayFeedback = 0.0f;
+    s.delayTime = 0.1f;
+    FxRig rig;
+    const double warbleL = rig.state->warblePhaseL, warbleR = rig.state->warblePhaseR;
+    zorvel::advancePostFxIdle (*rig.state, s, {}, 0, 44100.0, 120.0);
+    EXPECT_EQ (rig.state->warblePhaseL, warbleL);
+    EXPECT_EQ (rig.state->warblePhaseR, warbleR);
+
+    const auto out = rig.run (impulse (5000, 1.0f, 1.0f), s);
+    for (const auto* side : { &out.left, &out.right })
+    {
+        EXPECT_EQ (firstAbove (*side, 1.0e-3f, 1), 4410);
+        EXPECT_NEAR ((*side)[4410], 1.0f, 1.0e-3f);
+    }
+}

@@ -65,6 +65,16 @@ struct FxRig
         }
     }
 
+    /** Lets the reverb play once with these settings, then prepares the
+        record again: the state of a processor whose reverb has already run,
+        whose gain smoothing sits at fully wet instead of gliding there from
+        the reverb's construction levels over the first 10 ms. */
+    void settleReverb (const RenderSettings& s)
+    {
+        silence (0.02, s);
+        state->prepare (sampleRate);
+    }
+
     int samples (double seconds) const { return (int) std::lround (seconds * sampleRate); }
 
     double sampleRate, bpm;

@@ -18,6 +18,7 @@ RenderSettings reverbSettings (float mix = 1.0f)
 long wetOnset (const RenderSettings& s, double rate = 44100.0, size_t length = 30000)
 {
     FxRig rig (rate);
+    rig.settleReverb (s);
     const auto out = rig.run (impulse (length, 1.0f, 1.0f), s);
     return firstAbove (out.left, 0.0f, 1);
 }
@@ -25,6 +26,7 @@ long wetOnset (const RenderSettings& s, double rate = 44100.0, size_t length = 3
 StereoSignal tailOfLeftImpulse (const RenderSettings& s, size_t length = 22050)
 {
     FxRig rig;
+    rig.settleReverb (s);
     return rig.run (impulse (length, 1.0f, 0.0f), s);
 }
 } // namespace
@@ -206,4 +208,33 @@ TEST (Reverb, MixCrossfadesWithTheIncomingFrame)
     EXPECT_FLOAT_EQ (half.left[0], 0.5f);
     for (size_t i = 1; i < full.size(); i += 97)
         EXPECT_NEAR (half.left[i], 0.5f * full.left[i], 1.0e-6f) << i;
+}
+
+TEST (Reverb, FreshRecordGlidesFromItsConstructionLevels)
+{
+    // The reverb starts at its construction levels (dry 0.4, wet 0.33) and
+    // glides to fully wet over 10 ms the first time the stage runs, so for
+    // those 10 ms some of the incoming frame sounds through it. Its echoes
+    // need more than 25 ms to come back, so until then the output is that
+    // leak alone. A record whose reverb has run before starts fully wet.
+    const auto s = reverbSettings (1.0f);
+    StereoSignal in (1000);
+    std::fill (in.left.begin(), in.left.end(), 0.5f);
+    std::fill (in.right.begin(), in.right.end(), 0.5f);
+
+    FxRig fresh;
+    const auto out = fresh.run (in, s);
+    const double ramp = 441.0; // 10 ms
+    for (size_t i = 0; i < in.size(); ++i)
+    {
+        const double leak = 0.5 * 0.8 * std::max (0.0, 1.0 - (double) (i + 1) / ramp);
+        ASSERT_NEAR (out.left[i], leak, 1.0e-4) << i;
+        ASSERT_NEAR (out.right[i], leak, 1.0e-4) << i;
+    }
+
+    FxRig played;
+    played.settleReverb (s);
+    const auto settled = played.run (in, s);
+    EXPECT_EQ (energy (settled.left, 0, settled.size()), 0.0);
+    EXPECT_EQ (energy (settled.right, 0, settled.size()), 0.0);
 }

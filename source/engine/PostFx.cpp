@@ -145,15 +145,9 @@ void PostFxState::prepare (double rate)
     size (predelayLineL, predelayLineR, lineLength (sr, 0.55, 64));
     size (bendLineL, bendLineR, lineLength (sr, 0.08, 128));
 
-    // The chain always runs the reverb fully wet. Sending that before the
-    // rate lets the rate change settle the reverb's gain smoothing on it, so
-    // the first frames do not leak the dry signal through the reverb's own
-    // 10 ms ramp from its constructor levels.
-    auto wetOnly = reverb.getParameters();
-    wetOnly.wetLevel = 1.0f;
-    wetOnly.dryLevel = 0.0f;
-    wetOnly.freezeMode = 0.0f;
-    reverb.setParameters (wetOnly);
+    // The reverb keeps whatever parameters it was last sent: a fresh record
+    // still holds its construction levels, and the first frame of the stage
+    // glides from them to fully wet over the reverb's own 10 ms smoothing.
     reverb.setSampleRate (sr);
     flush();
 }
@@ -242,11 +236,11 @@ void processFilterStage (float& left, float& right, const RenderSettings& s, con
     // Drive: a normalised tanh that saturates even at zero drive.
     const float d = s.filterDrive + (type <= hp24 ? 0.75f * ctx : 0.0f) + 0.5f * mod (modDrive);
     const float g = d < 0.0f ? 1.0f : 1.0f + 9.0f * std::min (d, 1.0f);
-    const float norm = 1.0f / std::max (std::tanh (g), 0.001f);
+    const float norm = std::max (std::tanh (g), 0.001f);
 
     const float dryL = left, dryR = right;
-    float xl = std::tanh (g * left) * norm;
-    float xr = std::tanh (g * right) * norm;
+    float xl = std::tanh (g * left) / norm;
+    float xr = std::tanh (g * right) / norm;
     float yl = 0.0f, yr = 0.0f;
 
     if (type <= hp24)
@@ -311,11 +305,10 @@ void processFilterStage (float& left, float& right, const RenderSettings& s, con
 void advancePostFxIdle (PostFxState& st, const RenderSettings& s, const ModulationFrame& frame,
                         int numSamples, double sampleRate, double bpm) noexcept
 {
-    if (numSamples <= 0)
-        return;
-
+    // An empty block moves no phase, but the read heads still settle on
+    // their targets below.
     const double sr = postfx::runningRate (st, sampleRate);
-    const double n = (double) numSamples;
+    const double n = (double) std::max (numSamples, 0);
 
     // Filter modulator, with one sample-and-hold draw per cycle passed.
     if (s.filterMix > 0.00001f && autoModRuns (s))
