@@ -173,6 +173,56 @@ TEST (RenderJob, WritesTwentyFourBitStereoWithTheDropAndItsTailsAtTheClampedRate
     }
 }
 
+TEST (RenderJob, FrameCountIsTheSinglePrecisionLengthTimesTheRateInDouble)
+{
+    // The tails and their sum with the drop time are 32-bit floats; the product with
+    // the rate is taken in double, so 2.68f s (a hair above 2.68) at 48 kHz is
+    // 128641 frames, where a product in float would round down to 128640.
+    struct Case
+    {
+        const char* name;
+        float dropTime;
+        double rate, bpm;
+        float reverbMix, reverbDecay, delayMix, delayFeedback, delayTime;
+        bool delaySync;
+        int delayDivision;
+        juce::int64 frames;
+    };
+
+    const Case cases[] {
+        { "drop + 0.25 s at 48 kHz", 2.43f, 48000.0, 120.0, 0, 1.8f, 0, 0.25f, 0.25f, false, 4, 128641 },
+        { "drop + 0.25 s at 44.1 kHz", 2.43f, 44100.0, 120.0, 0, 1.8f, 0, 0.25f, 0.25f, false, 4, 118189 },
+        { "drop + 0.25 s at 192 kHz", 2.43f, 192000.0, 120.0, 0, 1.8f, 0, 0.25f, 0.25f, false, 4, 514561 },
+        { "reverb tail 1.6 x 1.8 s", 2.43f, 48000.0, 120.0, 0.3f, 1.8f, 0, 0.25f, 0.25f, false, 4, 254880 },
+        { "reverb mix at the threshold adds no tail", 2.43f, 48000.0, 120.0, 0.0001f, 10.0f, 0, 0.25f, 0.25f, false, 4, 128641 },
+        { "reverb tail capped at 30 s", 0.5f, 22050.0, 120.0, 0.3f, 20.0f, 0, 0.25f, 0.25f, false, 4, 672525 },
+        { "delay tail capped at 12 s", 2.43f, 22050.0, 120.0, 0, 1.8f, 0.5f, 0.95f, 2.0f, false, 4, 318182 },
+        { "delay mix at the threshold adds no tail", 2.43f, 48000.0, 120.0, 0, 1.8f, 0.0001f, 0.95f, 2.0f, false, 4, 128641 },
+        { "short delay under the 0.25 s floor", 1.0f, 48000.0, 120.0, 0, 1.8f, 0.5f, 0.0f, 0.1f, false, 4, 60000 },
+        { "synced delay: 3 x 1/1 at 90 BPM", 2.43f, 22050.0, 90.0, 0, 1.8f, 0.5f, 0.25f, 0.25f, true, 8, 229982 },
+        { "synced delay: division held to 1/64", 2.43f, 48000.0, 120.0, 0, 1.8f, 0.5f, 1.0f, 0.25f, true, 25, 130141 },
+        { "synced delay: tempo held to 400 BPM", 2.43f, 48000.0, 1000.0, 0, 1.8f, 0.5f, 1.0f, 0.25f, true, 8, 375840 },
+    };
+
+    for (const auto& c : cases)
+    {
+        zorvel::RenderSettings s;
+        s.dropTime = c.dropTime;
+        s.reverbMix = c.reverbMix;
+        s.reverbDecay = c.reverbDecay;
+        s.delayMix = c.delayMix;
+        s.delayFeedback = c.delayFeedback;
+        s.delayTime = c.delayTime;
+        s.delaySync = c.delaySync;
+        s.delayDivision = c.delayDivision;
+        EXPECT_EQ (zorvel::exportrender::renderFrameCount (s, c.rate, c.bpm), c.frames) << c.name;
+    }
+
+    zorvel::RenderSettings broken;
+    broken.dropTime = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ (zorvel::exportrender::renderFrameCount (broken, 48000.0, 120.0), 1);
+}
+
 TEST (RenderJob, TheExportIsTheDropThatTheEngineWouldPlay)
 {
     // One audition through the block driver, rendered from a freshly prepared

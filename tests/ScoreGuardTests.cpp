@@ -71,7 +71,6 @@ TEST (ScoreGuard, TamperedScoreTokensAreRejected)
         "90ad2b47476",     // 11 characters
         "90ad2b4747610",   // 13 characters
         "",
-        "90AD2B474761",    // upper case is not how tokens are written
         "90ad2b47476g",
         "90ad2b47 4761",
         " 0ad2b474761",
@@ -85,6 +84,16 @@ TEST (ScoreGuard, TamperedScoreTokensAreRejected)
         int score = 77;
         EXPECT_FALSE (zorvel::decodeGyrabbleScore (fromUtf8 (token), score)) << token;
         EXPECT_EQ (score, 77) << "an invalid token leaves the score alone";
+    }
+
+    // Tokens are written in lower case, but hexadecimal digits read the same in either case.
+    for (const auto* token : { "90AD2B474761", "90aD2b474761", "90ad2b47476A" })
+    {
+        const juce::String text (token);
+        int score = 77;
+        const bool sameDigits = text.toLowerCase() == valid;
+        EXPECT_EQ (zorvel::decodeGyrabbleScore (text, score), sameDigits) << token;
+        EXPECT_EQ (score, sameDigits ? 5000 : 77) << token;
     }
 
     // Every single-digit change is caught: in the check part always, in the score part by the check.

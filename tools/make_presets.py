@@ -119,7 +119,7 @@ def encode_score(score, g):
 
 def decode_score(token, g):
     """The score, or None for an invalid token."""
-    if len(token) != 12 or any(c not in '0123456789abcdef' for c in token):
+    if len(token) != 12 or any(c not in '0123456789abcdefABCDEF' for c in token):
         return None
     word, check = int(token[:8], 16), int(token[8:], 16)
     score = rotl(word, 32 - g['scoreRotation']) ^ g['scoreMask']
@@ -386,9 +386,11 @@ def self_test():
     for name, token in PLAYER_VECTORS:
         if encode_player(name, guard) != token:
             failures.append('name %r: %s, expected %s' % (name, encode_player(name, guard), token))
-    for bad in ('92dc2b474b3', '92dc2b474b310', '92DC2B474B31', '92dc2b474b30', '92dc2b474b3g', ' 2dc2b474b31'):
+    for bad in ('92dc2b474b3', '92dc2b474b310', '92dc2b474b30', '92dc2b474b3g', ' 2dc2b474b31', '+2dc2b474b31'):
         if decode_score(bad, guard) is not None:
             failures.append('tampered token %r accepted' % bad)
+    if decode_score('92DC2B474B31', guard) != 0:
+        failures.append('a token in upper-case digits is not read like its lower-case form')
     for value, text in ((2.43, '2.43'), (20000, '20000'), (0.1234567, '0.123457'), (-0.0000001, '0'),
                         (3, '3'), (-0.75, '-0.75'), (-0.0, '0'), (float('nan'), '0'), (float('inf'), '0')):
         if format_value(value) != text:

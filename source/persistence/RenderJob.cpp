@@ -47,10 +47,11 @@ juce::int64 renderFrameCount (const RenderSettings& settings, double rate, doubl
     if (settings.reverbMix > 0.0001f)
         reverbTail = std::min (30.0f, 1.6f * settings.reverbDecay);
 
+    // The tails and the drop time are single precision; the product with the rate is not.
     const float seconds = std::max ({ 0.25f, reverbTail, delayTail }) + settings.dropTime;
-    const float frames = std::ceil (seconds * (float) rate);
+    const double frames = std::ceil ((double) seconds * rate);
 
-    if (! std::isfinite (frames) || frames < 1.0f)
+    if (! std::isfinite (frames) || frames < 1.0)
         return 1;
 
     return (juce::int64) frames;

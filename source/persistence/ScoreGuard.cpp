@@ -35,8 +35,8 @@ juce::String lowerHex (uint32 value, int digits)
     return juce::String (text, (size_t) digits);
 }
 
-/** Reads lowercase hexadecimal digits, refusing any other character. */
-bool readLowerHex (const char* text, int digits, uint32& value) noexcept
+/** Reads hexadecimal digits (either letter case), refusing any other character. */
+bool readHex (const char* text, int digits, uint32& value) noexcept
 {
     value = 0;
     for (int i = 0; i < digits; ++i)
@@ -47,6 +47,8 @@ bool readLowerHex (const char* text, int digits, uint32& value) noexcept
             digit = (uint32) (c - '0');
         else if (c >= 'a' && c <= 'f')
             digit = (uint32) (c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            digit = (uint32) (c - 'A' + 10);
         else
             return false;
         value = (value << 4) | digit;
@@ -129,7 +131,7 @@ bool decodeGyrabbleScore (const juce::String& token, int& score)
 
     const char* text = token.toRawUTF8();
     uint32 word = 0, check = 0;
-    if (! readLowerHex (text, 8, word) || ! readLowerHex (text + 8, 4, check))
+    if (! readHex (text, 8, word) || ! readHex (text + 8, 4, check))
         return false;
 
     const uint32 value = rotateRight (word, guard::scoreRotation) ^ guard::scoreMask;

@@ -17,8 +17,9 @@ inline constexpr int maxGyrabblePlayerNameCharacters = 24;
 juce::String encodeGyrabbleScore (int score);
 
 /** True when the token is a valid score token; then sets score. A token must be
-    exactly 12 lowercase hexadecimal digits: any other character, upper-case
-    digits included, makes it invalid. score is left alone when invalid. */
+    exactly 12 hexadecimal digits (tokens are written in lower case, but digits
+    in upper case read the same); any other character makes it invalid. score
+    is left alone when invalid. */
 bool decodeGyrabbleScore (const juce::String& token, int& score);
 
 /** The player token of a name: empty for a name that is empty after trimming,
