@@ -36,6 +36,17 @@ float patchValue (const juce::ValueTree& patch, const char* id)
 {
     return (float) patch.getChildWithProperty ("id", id).getProperty ("value");
 }
+
+/** The same parameter children in the same order, whatever the roots carry. */
+bool sameChildren (const juce::ValueTree& a, const juce::ValueTree& b)
+{
+    if (a.getNumChildren() != b.getNumChildren())
+        return false;
+    for (int i = 0; i < a.getNumChildren(); ++i)
+        if (! a.getChild (i).isEquivalentTo (b.getChild (i)))
+            return false;
+    return true;
+}
 } // namespace
 
 TEST (ParameterPatches, ApplyingReplacesEveryParameterAndSanitisesValues)
@@ -204,4 +215,134 @@ TEST (InitPatches, InitialiseAppliesTheLevelsInitPatch)
     r.p.initialiseGyrabblePatch();
     EXPECT_TRUE (r.p.gyrabblePatch.isValid());
     EXPECT_TRUE ((bool) r.p.apvts.state["gyrabbleMode"]);
+}
+
+TEST (InitPatches, IntactPresetsGameInitsStayWholeCatInitIsMergedOntoTheDefaults)
+{
+    Rig r;
+
+    // The cat init patch is laid over the defaults: every parameter, the defaults' order, no root attribute.
+    const auto& cat = r.p.whiskelInitPatch;
+    ASSERT_EQ (cat.getNumChildren(), r.p.defaultPatch.getNumChildren());
+    EXPECT_EQ (cat.getNumProperties(), 0);
+    for (int i = 0; i < cat.getNumChildren(); ++i)
+        EXPECT_EQ (cat.getChild (i)["id"].toString(), r.p.defaultPatch.getChild (i)["id"].toString()) << i;
+
+    // The two game init patches are the parsed documents as they are, root attributes included.
+    EXPECT_EQ (r.p.gyrabbleInitPatch["product"].toString(), "Whiskel");
+    EXPECT_FALSE (r.p.gyrabbleInitPatch.hasProperty ("gyrabbleMode"));
+    EXPECT_EQ (r.p.gyrabbleManualInitPatch["product"].toString(), "Gyrabble");
+    EXPECT_TRUE ((bool) r.p.gyrabbleManualInitPatch["gyrabbleMode"]);
+    EXPECT_FLOAT_EQ (patchValue (r.p.gyrabbleInitPatch, "waveform"), 12.0f);
+    EXPECT_FLOAT_EQ (patchValue (r.p.gyrabbleInitPatch, "reverbDecay"), 11.821075f);
+}
+
+TEST (InitPatches, ResourcesThatYieldNoPatchFallBackSlotBySlot)
+{
+    // A sound file is no XML; a picture is XML with another root.
+    struct Case { const char* what; const char* cat; const char* game; const char* manual; };
+    const Case cases[] = {
+        { "cat init not xml", "CatSample01_wav", "GyrabbleInit_wskl", "GyrabbleManualInit_gyrb" },
+        { "game init of another root type", "WhiskelInit_wskl", "Paw_svg", "GyrabbleManualInit_gyrb" },
+        { "manual init of another root type", "WhiskelInit_wskl", "GyrabbleInit_wskl", "Paw_svg" },
+        { "all unusable", "Paw_svg", "CatSample01_wav", "missing_gyrb" },
+    };
+
+    Rig intact;
+    for (const auto& c : cases)
+    {
+        Rig r;
+        r.p.embeddedWhiskelInitName = c.cat;
+        r.p.embeddedGyrabbleInitName = c.game;
+        r.p.embeddedGyrabbleManualInitName = c.manual;
+        r.p.buildInitPatches();
+
+        const bool catUsable = juce::String (c.cat) == "WhiskelInit_wskl";
+        const bool gameUsable = juce::String (c.game) == "GyrabbleInit_wskl";
+        const bool manualUsable = juce::String (c.manual) == "GyrabbleManualInit_gyrb";
+
+        // (Rebuilt after construction, the defaults carry the live tree's level key on their root.)
+        if (catUsable)
+            EXPECT_TRUE (sameChildren (r.p.whiskelInitPatch, intact.p.whiskelInitPatch)) << c.what;
+        else
+        {
+            // The fallback: the defaults with a plain meow.
+            EXPECT_FLOAT_EQ (patchValue (r.p.whiskelInitPatch, "waveform"), 10.0f) << c.what;
+            EXPECT_FLOAT_EQ (patchValue (r.p.whiskelInitPatch, "dropTime"), 5.06045f) << c.what;
+            EXPECT_FLOAT_EQ (patchValue (r.p.whiskelInitPatch, "curve"), -0.75f) << c.what;
+        }
+
+        EXPECT_TRUE (r.p.gyrabbleInitPatch.isEquivalentTo (gameUsable ? intact.p.gyrabbleInitPatch : r.p.whiskelInitPatch)) << c.what;
+        EXPECT_TRUE (r.p.gyrabbleManualInitPatch.isEquivalentTo (manualUsable ? intact.p.gyrabbleManualInitPatch : r.p.gyrabbleInitPatch))
+            << c.what;
+        EXPECT_TRUE (sameChildren (r.p.zorvelPatch, intact.p.defaultPatch)) << c.what;
+    }
+}
+
+TEST (InitPatches, NoEditBeforeAnInitCanBeUndone)
+{
+    for (bool game : { false, true })
+    {
+        Rig r;
+        r.p.whiskelModeActive.store (true);
+        r.p.undoManager.beginNewTransaction();
+        r.set ("startPitch", 5.0f);
+        r.p.apvts.copyState(); // hands the change to the undo manager
+        ASSERT_TRUE (r.p.undoManager.canUndo());
+
+        if (game)
+            r.p.initialiseGyrabblePatch();
+        else
+            r.p.initialisePatch();
+
+        EXPECT_FALSE (r.p.undoManager.canUndo()) << game;
+        const float initStart = r.value ("startPitch");
+        r.p.undoManager.undo();
+        EXPECT_FLOAT_EQ (r.value ("startPitch"), initStart) << game;
+        EXPECT_FLOAT_EQ (initStart, game ? -3.0f : 7.0f);
+    }
+}
+
+TEST (ParameterPatches, AppliedTreeKeepsTheDefaultOrderAndWritesTheKeptKeysInOrder)
+{
+    Rig r;
+    r.p.whiskelModeActive.store (true);
+    r.set ("reverbMix", 0.7f);
+    r.p.apvts.state.setProperty ("gyrabbleTopName3", "Zed", nullptr); // stands first on the old tree
+    r.p.apvts.state.setProperty ("gyrabbleReturnPatchXml", "<PARAMETERS/>", nullptr);
+
+    // Every parameter named, in reverse order.
+    juce::ValueTree reversed ("PARAMETERS");
+    for (int i = r.p.defaultPatch.getNumChildren(); --i >= 0;)
+        reversed.appendChild (r.p.defaultPatch.getChild (i).createCopy(), nullptr);
+    reversed.getChildWithProperty ("id", "reverbMix").setProperty ("value", 0.25, nullptr);
+    r.p.applyParameterPatch (reversed);
+
+    const auto& live = r.p.apvts.state;
+    ASSERT_EQ (live.getNumChildren(), 137);
+    for (int i = 0; i < live.getNumChildren(); ++i)
+        EXPECT_EQ (live.getChild (i)["id"].toString(), r.p.defaultPatch.getChild (i)["id"].toString()) << i;
+    EXPECT_FLOAT_EQ (r.value ("reverbMix"), 0.25f);
+
+    const juce::StringArray expectedKeys { "whiskelMode", "sparksOn", "gyrabbleMode", "gyrabblePreviousOutput", "gyrabbleCurrentScore",
+                                           "gyrabblePlayerName", "gyrabbleHighScoreEventCount", "gyrabbleScoreboardOn",
+                                           "gyrabbleReturnPatchXml", "gyrabbleReturnPage", "gyrabbleReturnSparksOn",
+                                           "gyrabbleTopScore1", "gyrabbleTopName1", "gyrabbleTopScore2", "gyrabbleTopName2",
+                                           "gyrabbleTopScore3", "gyrabbleTopName3" };
+    juce::StringArray keys;
+    for (int i = 0; i < live.getNumProperties(); ++i)
+        keys.add (live.getPropertyName (i).toString());
+    EXPECT_EQ (keys, expectedKeys);
+    EXPECT_EQ (live["gyrabbleTopName3"].toString(), "Zed");
+    EXPECT_TRUE ((bool) live["sparksOn"]);       // absent before: its default
+    EXPECT_TRUE ((bool) live["gyrabbleScoreboardOn"]);
+    EXPECT_TRUE ((bool) live["gyrabbleReturnSparksOn"]);
+
+    // An empty patch brings all 137 parameters back to their defaults.
+    r.p.applyParameterPatch (juce::ValueTree ("PARAMETERS"));
+    for (const auto& child : r.p.defaultPatch)
+    {
+        const auto id = child["id"].toString();
+        EXPECT_FLOAT_EQ (r.value (id.toRawUTF8()), (float) child["value"]) << id;
+    }
 }

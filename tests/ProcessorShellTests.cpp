@@ -44,6 +44,24 @@ TEST (ModeFile, StartUpLevelFollowsTheFile)
         EXPECT_TRUE (p.zorvelPatch.isValid()) << c.what;
         EXPECT_FALSE (p.gyrabblePatch.isValid()) << c.what;
         EXPECT_TRUE (file.getParentDirectory().isDirectory()) << c.what; // reading creates the folder
+
+        if (c.catLevel)
+        {
+            EXPECT_TRUE (p.whiskelPatch.isEquivalentTo (p.whiskelInitPatch)) << c.what;
+        }
+
+        // The cat level starts from its init patch; at the base level nothing is applied and
+        // every parameter stands at its default.
+        const auto live = p.captureParameterPatch();
+        int atInit = 0;
+        for (const auto& child : live)
+        {
+            const auto& reference = c.catLevel ? p.whiskelInitPatch : p.defaultPatch;
+            const float expected = reference.getChildWithProperty ("id", child["id"]).getProperty ("value");
+            if (std::abs ((float) child["value"] - expected) <= 2.0e-5f * std::max (1.0f, std::abs (expected)))
+                ++atInit;
+        }
+        EXPECT_EQ (atInit, 137) << c.what;
     }
 }
 

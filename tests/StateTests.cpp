@@ -287,3 +287,149 @@ TEST (PluginState, HostThreadSavesAndRestoresWhileTheMessageThreadAppliesPatches
     EXPECT_EQ (r.p.captureParameterPatch().getNumChildren(), 137);
     EXPECT_EQ (r.p.zorvelPatch.getNumChildren(), 137);
 }
+
+TEST (PluginState, StoredCopyKeepsLiveKeysInPlaceAndAppendsTheStorageKeys)
+{
+    Rig r;
+    auto& live = r.p.apvts.state;
+    live.setProperty ("sparksOn", false, nullptr);
+    live.setProperty ("uiScalePercent", 150, nullptr);
+
+    auto attributeNames = [] (const juce::MemoryBlock& blob)
+    {
+        juce::StringArray names;
+        auto xml = juce::parseXML (storedText (blob));
+        for (int i = 0; i < xml->getNumAttributes(); ++i)
+            names.add (xml->getAttributeName (i));
+        return names;
+    };
+
+    EXPECT_EQ (attributeNames (r.save()), juce::StringArray ({ "whiskelMode", "sparksOn", "uiScalePercent", "zorvStateVersion",
+                                                               "zorvelPatchXml", "whiskelPatchXml", "gyrabblePatchXml" }));
+
+    // Without a level key on the live tree, it is appended like the others.
+    live.removeProperty ("whiskelMode", nullptr);
+    EXPECT_EQ (attributeNames (r.save()), juce::StringArray ({ "sparksOn", "uiScalePercent", "whiskelMode", "zorvStateVersion",
+                                                               "zorvelPatchXml", "whiskelPatchXml", "gyrabblePatchXml" }));
+
+    // The storage keys live in the blob only.
+    for (auto* key : { "whiskelMode", "zorvStateVersion", "zorvelPatchXml", "whiskelPatchXml", "gyrabblePatchXml" })
+        EXPECT_FALSE (live.hasProperty (key)) << key;
+}
+
+TEST (PluginState, PatchTextsAreMultiLineDocuments)
+{
+    Rig r;
+    r.set ("startPitch", 2.0f);
+    const auto text = storedTree (r.save())["zorvelPatchXml"].toString();
+
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PARAMETERS>\r\n  <PARAM id=\"")) << text.substring (0, 120);
+    EXPECT_TRUE (text.endsWith ("\r\n</PARAMETERS>\r\n"));
+
+    // Every line break is CRLF, and there is one line per parameter plus the root's two and the declaration's two.
+    juce::StringArray lines;
+    lines.addTokens (text, "\n", {});
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_TRUE (lines[i].endsWith ("\r")) << i;
+    EXPECT_EQ (lines.size(), 137 + 2 + 2 + 1);
+
+    const auto patch = juce::ValueTree::fromXml (text);
+    EXPECT_EQ (patch.getNumChildren(), 137);
+    EXPECT_EQ (patch.getNumProperties(), 0);
+    EXPECT_FLOAT_EQ ((float) patch.getChildWithProperty ("id", "startPitch")["value"], 2.0f);
+}
+
+TEST (PluginState, SavingRefreshesTheActiveLevelsSlotOnly)
+{
+    struct Case { const char* what; bool cat; bool game; const char* key; juce::ValueTree ZorvelAudioProcessor::*slot; };
+    const Case cases[] = {
+        { "base", false, false, "zorvelPatchXml", &ZorvelAudioProcessor::zorvelPatch },
+        { "cat", true, false, "whiskelPatchXml", &ZorvelAudioProcessor::whiskelPatch },
+        { "game", true, true, "gyrabblePatchXml", &ZorvelAudioProcessor::gyrabblePatch },
+    };
+    const std::pair<const char*, juce::ValueTree ZorvelAudioProcessor::*> slots[] = {
+        { "zorvelPatchXml", &ZorvelAudioProcessor::zorvelPatch },
+        { "whiskelPatchXml", &ZorvelAudioProcessor::whiskelPatch },
+        { "gyrabblePatchXml", &ZorvelAudioProcessor::gyrabblePatch },
+    };
+
+    for (const auto& c : cases)
+    {
+        Rig r;
+        r.p.whiskelModeActive.store (c.cat);
+        r.p.apvts.state.setProperty ("gyrabbleMode", c.game, nullptr);
+        r.p.zorvelPatch = r.p.defaultPatch.createCopy();
+        r.p.whiskelPatch = r.p.defaultPatch.createCopy();
+        r.p.gyrabblePatch = {};
+        r.set ("startPitch", 17.0f);
+
+        const auto stored = storedTree (r.save());
+        EXPECT_EQ ((bool) stored["whiskelMode"], c.cat) << c.what;
+
+        for (const auto& [key, slot] : slots)
+        {
+            const bool active = slot == c.slot;
+            const auto& patch = r.p.*slot;
+            const auto text = stored[key].toString();
+            if (active)
+            {
+                ASSERT_TRUE (patch.isValid()) << c.what;
+                EXPECT_FLOAT_EQ ((float) patch.getChildWithProperty ("id", "startPitch")["value"], 17.0f) << c.what << " " << key;
+                EXPECT_FLOAT_EQ ((float) juce::ValueTree::fromXml (text).getChildWithProperty ("id", "startPitch")["value"], 17.0f)
+                    << c.what << " " << key;
+            }
+            else if (patch.isValid())
+            {
+                EXPECT_FLOAT_EQ ((float) patch.getChildWithProperty ("id", "startPitch")["value"], -12.0f) << c.what << " " << key;
+                EXPECT_TRUE (text.isNotEmpty()) << c.what << " " << key;
+            }
+            else
+                EXPECT_EQ (text, "") << c.what << " " << key;
+        }
+    }
+}
+
+TEST (PluginState, CarriedKeysAreCopiedAsStoredAndReturnKeysOnlyWhenPresent)
+{
+    Rig r;
+    auto& live = r.p.apvts.state;
+    live.setProperty ("gyrabbleReturnPage", 4, nullptr);
+    live.setProperty ("gyrabbleReturnSparksOn", false, nullptr);
+    live.setProperty ("gyrabbleReturnPatchXml", "<PARAMETERS/>", nullptr);
+    live.setProperty ("gyrabbleCurrentScore", 77, nullptr);
+
+    // Without the return keys (and without a version): the live ones stay as they were.
+    auto stored = r.p.defaultPatch.createCopy();
+    stored.setProperty ("whiskelMode", true, nullptr);
+    stored.setProperty ("gyrabbleScoreboardOn", "maybe", nullptr);
+    stored.setProperty ("gyrabblePreviousOutput", "-3.25", nullptr);
+    stored.setProperty ("gyrabbleHighScoreEventCount", "-4", nullptr);
+    stored.setProperty ("gyrabbleTopScore2", "12x", nullptr);
+    r.restore (blobOf (stored.toXmlString()));
+
+    EXPECT_TRUE (r.p.whiskelModeActive.load());
+    EXPECT_EQ ((int) live["gyrabbleReturnPage"], 4);
+    EXPECT_FALSE ((bool) live["gyrabbleReturnSparksOn"]);
+    EXPECT_EQ (live["gyrabbleReturnPatchXml"].toString(), "<PARAMETERS/>");
+    EXPECT_EQ ((int) live["gyrabbleCurrentScore"], 0); // absent from the blob: its default, not the old value
+    EXPECT_EQ (live["gyrabbleScoreboardOn"].toString(), "maybe");
+    EXPECT_EQ (live["gyrabblePreviousOutput"].toString(), "-3.25");
+    EXPECT_EQ (live["gyrabbleHighScoreEventCount"].toString(), "-4");
+    EXPECT_EQ (live["gyrabbleTopScore2"].toString(), "12x");
+    EXPECT_TRUE ((bool) live["sparksOn"]);
+    EXPECT_EQ (live["gyrabbleTopName1"].toString(), "");
+
+    // With them: their stored values, unlimited; any version restores the same way.
+    stored.setProperty ("gyrabbleReturnPage", "12", nullptr);
+    stored.setProperty ("gyrabbleReturnSparksOn", true, nullptr);
+    stored.setProperty ("gyrabbleReturnPatchXml", "", nullptr);
+    stored.setProperty ("zorvStateVersion", 99, nullptr);
+    r.restore (blobOf (stored.toXmlString()));
+
+    EXPECT_EQ (live["gyrabbleReturnPage"].toString(), "12");
+    EXPECT_TRUE ((bool) live["gyrabbleReturnSparksOn"]);
+    EXPECT_TRUE (live.hasProperty ("gyrabbleReturnPatchXml"));
+    EXPECT_EQ (live["gyrabbleReturnPatchXml"].toString(), "");
+    EXPECT_FALSE (live.hasProperty ("zorvStateVersion"));
+    EXPECT_EQ (live["gyrabbleScoreboardOn"].toString(), "maybe");
+}
