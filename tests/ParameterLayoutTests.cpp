@@ -85,6 +85,60 @@ TEST (ParameterLayout, EveryContinuousParameterHasItsCentreAtHalfTravel)
     EXPECT_NEAR (param (p, "lfo1Rate").getNormalisableRange().skew, 0.0645823f, 1.0e-6f);
 }
 
+TEST (ParameterLayout, RangesCarryTheirSkewOrStep)
+{
+    ZorvelAudioProcessor p;
+
+    // Continuous ranges: start, end, the value at half travel and the stored
+    // skew factor, written out independently of the parameter table.
+    struct Continuous { const char* id; float start, end, centre; double skew; };
+    const Continuous continuous[] = {
+        { "dropTime", 0.05f, 30.0f, 2.43f, 0.273708 },      { "attackTime", 0.0f, 2.0f, 0.08f, 0.215338 },
+        { "releaseTime", 0.01f, 5.0f, 0.32f, 0.249457 },    { "grainAttack", 0.001f, 0.2f, 0.016f, 0.268116 },
+        { "grainHold", 0.001f, 0.25f, 0.032f, 0.33269 },    { "filterCutoff", 20.0f, 20000.0f, 1000.0f, 0.229905 },
+        { "delayTime", 0.005f, 2.0f, 0.25f, 0.33052 },      { "delayTimeL", 0.005f, 2.0f, 0.25f, 0.33052 },
+        { "delayTimeR", 0.005f, 2.0f, 0.375f, 0.411389 },   { "reverbDecay", 0.1f, 20.0f, 1.8f, 0.281757 },
+        { "lfo1Rate", 0.02f, 22000.0f, 0.5f, 0.0645823 },   { "lfo2Rate", 0.02f, 22000.0f, 0.17f, 0.0582677 },
+        { "modEnvAttack", 0.001f, 5.0f, 0.05f, 0.149864 },  { "modEnvRelease", 0.005f, 10.0f, 0.5f, 0.230643 },
+        { "stepRate", 0.1f, 30.0f, 2.0f, 0.251504 },        { "lfo3Rate", 0.02f, 22000.0f, 0.31f, 0.0616862 },
+        { "lfo4Rate", 0.02f, 22000.0f, 0.73f, 0.0670272 },
+    };
+
+    for (const auto& c : continuous)
+    {
+        const auto& range = param (p, c.id).getNormalisableRange();
+        EXPECT_EQ (range.start, c.start) << c.id;
+        EXPECT_EQ (range.end, c.end) << c.id;
+        EXPECT_EQ (range.interval, 0.0f) << c.id;
+        EXPECT_FALSE (range.symmetricSkew) << c.id;
+        EXPECT_NEAR (range.skew, c.skew, c.skew * 2.0e-6) << c.id;
+        EXPECT_NEAR (range.convertFrom0to1 (0.5f), c.centre, c.centre * 1.0e-4f) << c.id;
+    }
+
+    // Linear ranges, one or more of each step size.
+    struct Stepped { const char* id; float start, end, step; };
+    const Stepped stepped[] = {
+        { "startPitch", -72.0f, 36.0f, 1.0f },       { "endPitch", -84.0f, 24.0f, 1.0f },
+        { "octave", -3.0f, 3.0f, 1.0f },             { "curve", -1.0f, 1.0f, 0.001f },
+        { "limiterAmount", 0.0f, 1.0f, 0.001f },     { "reverbPredelay", 0.0f, 0.5f, 0.001f },
+        { "reverbWidth", 0.0f, 2.0f, 0.001f },       { "delayFeedbackR", 0.0f, 0.95f, 0.001f },
+        { "outputGain", -24.0f, 6.0f, 0.01f },       { "grainPitchJitter", 0.0f, 24.0f, 0.01f },
+        { "reverbBend", -12.0f, 12.0f, 0.01f },      { "filterAutoModRate", -13.0f, 20.0f, 0.01f },
+        { "gyrabbleSparkLifetime", 0.05f, 3.0f, 0.01f }, { "grainSpacing", 25.0f, 300.0f, 0.1f },
+        { "waveSpacing", -300.0f, 300.0f, 0.1f },    { "grainDensity", 25.0f, 400.0f, 0.1f },
+        { "lfo3Phase", 0.0f, 360.0f, 0.1f },
+    };
+
+    for (const auto& c : stepped)
+    {
+        const auto& range = param (p, c.id).getNormalisableRange();
+        EXPECT_EQ (range.start, c.start) << c.id;
+        EXPECT_EQ (range.end, c.end) << c.id;
+        EXPECT_EQ (range.interval, c.step) << c.id;
+        EXPECT_EQ (range.skew, 1.0f) << c.id;
+    }
+}
+
 TEST (ParameterLayout, ChoiceListsEndWhereTheyShould)
 {
     ZorvelAudioProcessor p;
