@@ -406,3 +406,156 @@ TEST (GranularPlayer, SpreadAndJitterVaryTheGrains)
     EXPECT_GT (highest, 1.25f);
     EXPECT_GT (furthest, 0.1 * 44100) << "spread scatters starts by up to 18 % of the region";
 }
+
+TEST (GranularPlayer, ModulationMovesTheGrainSpacingAndDensity)
+{
+    struct Case
+    {
+        const char* what;
+        float spacing, spacingMod;
+        bool densityOn;
+        float density, densityMod;
+        int expectedHop;
+    };
+
+    const Case cases[] = {
+        { "spacing +0.5: 150 %", 100, 0.5f, false, 100, 0, 4233 },
+        { "spacing -1 held at 25 %", 100, -1.0f, false, 100, 0, 706 },
+        { "spacing 300 % + 1 held at 300 %", 300, 1.0f, false, 100, 0, 8466 },
+        { "density +1: 250 %", 100, 0, true, 100, 1.0f, 1129 },
+        { "density -0.5: 25 %", 100, 0, true, 100, -0.5f, 11288 },
+        { "density held at 400 %", 100, 0, true, 300, 1.0f, 706 },
+        { "density modulation needs its switch", 100, 0, false, 100, 1.0f, 2822 },
+    };
+
+    for (const auto& c : cases)
+    {
+        GrainRig rig;
+        rig.fillConstant (3 * 44100);
+        rig.settings.grainSpacing = c.spacing;
+        rig.settings.grainDensity = c.density;
+        rig.settings.waveSpacingAlt = c.densityOn;
+        rig.frame.amount[zorvel::modGrainSpacing] = c.spacingMod;
+        rig.frame.amount[zorvel::modDensity] = c.densityMod;
+
+        auto& v = rig.start (69);
+        std::vector<int> starts;
+        for (int i = 0; i < 4 * c.expectedHop + 10; ++i)
+        {
+            rig.renderOne (v);
+            for (const auto& g : v.grains)
+                if (g.active && g.age == 1)
+                    starts.push_back (i);
+        }
+
+        ASSERT_EQ (starts.size(), 5u) << c.what;
+        for (size_t k = 1; k < starts.size(); ++k)
+            EXPECT_EQ (starts[k] - starts[k - 1], c.expectedHop) << c.what;
+    }
+}
+
+TEST (GranularPlayer, WaveSpacingModulationCanTurnTheDirection)
+{
+    const auto playWith = [] (float wave, float waveMod)
+    {
+        GrainRig rig;
+        rig.fill (1, 44100, 44100.0, 440.0f, [] (int, int i) { return std::sin (0.0627f * (float) i) * (float) i / 44100.0f; });
+        rig.settings.dropTime = 0.5f;
+        rig.settings.waveSpacing = wave;
+        rig.frame.amount[zorvel::modWaveSpacing] = waveMod;
+        return rig.play (20000);
+    };
+
+    const auto forwards = playWith (100.0f, 0.0f);
+    const auto backwards = playWith (-100.0f, 0.0f);
+    ASSERT_FALSE (identical (forwards, backwards));
+    EXPECT_TRUE (identical (playWith (100.0f, -1.0f), backwards)) << "100 % - 200 %";
+    EXPECT_TRUE (identical (playWith (100.0f, -0.4f), forwards)) << "100 % - 80 %";
+    EXPECT_TRUE (identical (playWith (100.0f, -0.5f), forwards)) << "exactly 0 % plays forwards";
+    EXPECT_TRUE (identical (playWith (-100.0f, 0.75f), forwards)) << "-100 % + 150 %";
+    EXPECT_TRUE (identical (playWith (-300.0f, 1.0f), backwards)) << "-300 % + 200 %";
+}
+
+TEST (GranularPlayer, ModulationWidensSpreadAndJitter)
+{
+    struct Case
+    {
+        const char* what;
+        bool switchesOn;
+        float spread, spreadMod, jitter, jitterMod;
+        double maxOffset;   // share of the region
+        float ratioRange;   // pitch ratios stay within 1/range .. range
+    };
+
+    const Case cases[] = {
+        { "switches off", false, 0.0f, 1.0f, 0.0f, 1.0f, 0.0, 1.0f },
+        { "spread +0.5, jitter +12 semitones", true, 0.0f, 1.0f, 0.0f, 1.0f, 0.09, 2.0f },
+        { "held at spread 1 and 24 semitones", true, 0.8f, 1.0f, 20.0f, 1.0f, 0.18, 4.0f },
+        { "held at none", true, 0.3f, -1.0f, 6.0f, -1.0f, 0.0, 1.0f },
+    };
+
+    constexpr int regionLength = 44100;
+
+    for (const auto& c : cases)
+    {
+        GrainRig rig;
+        rig.fillConstant (regionLength);
+        rig.settings.grainSpread = c.spread;
+        rig.settings.grainPitchJitter = c.jitter;
+        rig.settings.grainHoldAlt = c.switchesOn;
+        rig.settings.grainAttackAlt = c.switchesOn;
+        rig.settings.grainAttack = 0.001f;
+        rig.settings.grainHold = 0.001f;
+        rig.settings.dropTime = 100.0f; // the base position hardly moves
+        rig.frame.amount[zorvel::modSpread] = c.spreadMod;
+        rig.frame.amount[zorvel::modPitchJitter] = c.jitterMod;
+
+        auto& v = rig.start (69);
+        double furthest = 0.0;
+        float lowest = 100.0f, highest = 0.0f;
+        for (int k = 0; k < 60; ++k)
+        {
+            const float progress = v.progress;
+            rig.renderOne (v);
+            for (const auto& g : v.grains)
+                if (g.active && g.age == 1)
+                {
+                    const double base = (regionLength - 2) * (double) progress;
+                    furthest = std::max (furthest, std::abs (g.position - g.pitchRatio - base));
+                    lowest = std::min (lowest, g.pitchRatio);
+                    highest = std::max (highest, g.pitchRatio);
+                }
+            rig.render (v, 131);
+        }
+
+        EXPECT_LE (furthest, c.maxOffset * regionLength + 1.0) << c.what;
+        EXPECT_GE (furthest, 0.6 * c.maxOffset * regionLength) << c.what;
+        EXPECT_GE (lowest, 1.0f / c.ratioRange - 1.0e-6f) << c.what;
+        EXPECT_LE (highest, c.ratioRange + 1.0e-6f) << c.what;
+        EXPECT_LE (lowest, 1.0f / std::pow (c.ratioRange, 0.6f) + 1.0e-6f) << c.what;
+        EXPECT_GE (highest, std::pow (c.ratioRange, 0.6f) - 1.0e-6f) << c.what;
+    }
+}
+
+TEST (GranularPlayer, GrainsMoveWithTheirVoiceIntoTheTail)
+{
+    GrainRig rig;
+    rig.fillConstant (3 * 44100);
+    auto& p = rig.processor;
+    rig.render (rig.start (69), 1000);
+    ASSERT_EQ (rig.activeGrains(), 1);
+
+    rig.setWaveform (0);
+    rig.start (69);
+
+    int tailGrains = 0;
+    for (const auto& g : p.tailVoice.grains)
+        tailGrains += g.active ? 1 : 0;
+    EXPECT_EQ (tailGrains, 1);
+    EXPECT_EQ (p.tailVoice.grains[0].age, 1000);
+
+    const auto tail = rig.renderToEnd (p.tailVoice, 5000);
+    EXPECT_EQ (tail.size(), 529u) << "the 12 ms fade";
+    EXPECT_NEAR (tail.front(), fullGrain, 1.0e-3f) << "the grain sounds on at its hold";
+    EXPECT_NEAR (tail[264], 0.5f * fullGrain, 3.0e-3f);
+}

@@ -53,6 +53,8 @@ TEST (DropVoice, PitchFollowsEachCurveFamily)
         { "s-curve", 4, 0.8f, 1.0f, 0, false, 0, 0 },
         { "reverse s-curve", 5, -0.5f, 1.2f, 1, false, 0, 0 },
         { "cat level, curve and pitch modulated", 0, -0.75f, 1.0f, 0, true, 0.5f, 0.25f },
+        { "cat level, curve modulated past +1", 0, 0.6f, 1.0f, 0, true, 0.9f, 0.0f },
+        { "cat level, s-curve with its curve modulated past -1", 4, -0.5f, 1.0f, 0, true, -0.8f, -0.5f },
     };
 
     constexpr int note = 93; // 1760 Hz
@@ -257,6 +259,106 @@ TEST (DropVoice, OscillatorsTurnIntoSinesAtHighPitch)
             EXPECT_NEAR (amplitude, c.amplitude, 2.0e-3) << c.what;
         }
     }
+}
+
+TEST (DropVoice, EdgedWaveformsKeepTheirShapeAndAreBandLimited)
+{
+    // Amplitude of the component at hz over [from, to).
+    const auto componentAt = [] (const std::vector<float>& x, int from, int to, double hz)
+    {
+        double re = 0.0, im = 0.0;
+        for (int i = from; i < to; ++i)
+        {
+            const double a = 2.0 * pi * hz * i / 44100.0;
+            re += x[(size_t) i] * std::cos (a);
+            im += x[(size_t) i] * std::sin (a);
+        }
+        return 2.0 * std::hypot (re, im) / (to - from);
+    };
+
+    struct Case
+    {
+        const char* what;
+        int waveform;
+        double duty;         // share of each cycle above zero
+        double fundamental;  // of the ideal shape at full level: 2/pi (saw), 4/pi sin(pi duty) (pulses)
+        double naiveNinth;   // the ninth harmonic of the ideal shape
+    };
+
+    const Case cases[] = {
+        { "saw", 2, 0.5, 2.0 / pi, 2.0 / (9.0 * pi) },
+        { "square", 3, 0.5, 4.0 / pi, 4.0 / (9.0 * pi) },
+        { "pulse 25 %", 5, 0.25, 4.0 / pi * std::sin (pi * 0.25), 4.0 / (9.0 * pi) * std::sin (9.0 * pi * 0.25) },
+        { "pulse 12.5 %", 6, 0.125, 4.0 / pi * std::sin (pi * 0.125), 4.0 / (9.0 * pi) * std::abs (std::sin (9.0 * pi * 0.125)) },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto play = [&c] (double hz, float* runHz)
+        {
+            VoiceRig rig;
+            rig.setWaveform ((float) c.waveform);
+            const float semis = (float) (12.0 * std::log2 (hz / 440.0));
+            rig.settings.startPitch = rig.settings.endPitch = semis;
+            auto& voice = rig.start (69);
+            *runHz = (float) ((double) (voice.noteHz * std::exp2 (semis / 12.0f) / 44100.0f) * 44100.0);
+            return rig.render (voice, 44100);
+        };
+
+        // At 100 Hz the shape is the ideal one: duty cycle, level, direction.
+        float lowHz = 0.0f;
+        const auto low = play (100.0, &lowHz);
+        double mean = 0.0;
+        int above = 0, rising = 0;
+        for (int i = 4410; i < 44100; ++i)
+        {
+            mean += low[(size_t) i];
+            above += low[(size_t) i] > 0.0f ? 1 : 0;
+            rising += low[(size_t) i] > low[(size_t) i - 1] ? 1 : 0;
+        }
+        const int n = 44100 - 4410;
+        EXPECT_NEAR ((double) above / n, c.duty, 0.005) << c.what;
+        EXPECT_NEAR (mean / n, 0.88 * (2.0 * c.duty - 1.0), 0.005) << c.what;
+        EXPECT_NEAR (componentAt (low, 4410, 44100, lowHz), 0.88 * c.fundamental, 2.0e-3) << c.what;
+        if (c.waveform == 2)
+        {
+            EXPECT_GT ((double) rising / n, 0.99) << "the saw ramps upwards";
+        }
+        else
+        {
+            EXPECT_GT (low[30], 0.0f) << c.what << ": a cycle starts high";
+            EXPECT_LT (low[(size_t) (441 * 0.75)], 0.0f) << c.what << ": and ends low";
+        }
+
+        // At 5 kHz the ninth harmonic (45 kHz) would fold down to 900 Hz without the edge correction.
+        float highHz = 0.0f;
+        const auto high = play (5000.0, &highHz);
+        const double alias = componentAt (high, 4410, 44100, 9.0 * highHz - 44100.0);
+        EXPECT_LT (alias, 0.05 * 0.88 * c.naiveNinth) << c.what << ": folded ninth harmonic " << alias;
+        EXPECT_GT (componentAt (high, 4410, 44100, highHz), 0.9 * 0.88 * c.fundamental) << c.what;
+    }
+}
+
+TEST (DropVoice, NoiseIsWhiteAndFillsTheRange)
+{
+    VoiceRig rig;
+    rig.setWaveform (4);
+    auto& voice = rig.start (60);
+    const auto out = rig.render (voice, 44100);
+
+    double sum = 0.0, squares = 0.0, lagged = 0.0;
+    for (int i = 1000; i < 44100; ++i)
+    {
+        sum += out[(size_t) i];
+        squares += (double) out[(size_t) i] * out[(size_t) i];
+        lagged += (double) out[(size_t) i] * out[(size_t) i - 1];
+    }
+    const int n = 44100 - 1000;
+    EXPECT_NEAR (sum / n, 0.0, 0.02);
+    EXPECT_NEAR (std::sqrt (squares / n), 0.88 / std::sqrt (3.0), 0.01) << "uniform over -1..1 at full level";
+    EXPECT_NEAR (lagged / squares, 0.0, 0.03) << "successive samples are unrelated";
+    EXPECT_LE (zorvel::test::peakOf (out), 0.88f);
+    EXPECT_GT (zorvel::test::peakOf (out), 0.87f);
 }
 
 TEST (DropVoice, TrianglesAndSawsStartAtTheirZeroCrossing)
