@@ -23,6 +23,7 @@ public:
     using ModulationFrame = zorvel::ModulationFrame;
     using ModEngineState = zorvel::ModEngineState;
     using Voice = zorvel::Voice;
+    using GrainSlot = zorvel::GrainSlot;
     using PostFxState = zorvel::PostFxState;
     using EmbeddedOneShot = zorvel::EmbeddedOneShot;
     using CatSampleSource = zorvel::CatSampleSource;
