@@ -119,3 +119,69 @@ TEST (Limiter, SoftCeilingAfterThePeakModes)
     EXPECT_NEAR (l, 0.89427f, 1.0e-5f);
     EXPECT_FLOAT_EQ (r, 0.5f);
 }
+
+TEST (Limiter, OutOfRangeModesAmountsAndRatesFollowTheNearestValidOne)
+{
+    struct Case { int mode; float amount; float rate; int sameMode; float sameAmount; float sameRate; };
+    const Case cases[] = {
+        { -1, 0.5f, 44100.0f, 0, 0.5f, 44100.0f }, // below 0: Transparent
+        { -7, 0.5f, 44100.0f, 0, 0.5f, 44100.0f },
+        { 3, 0.5f, 44100.0f, 2, 0.5f, 44100.0f },  // above 2: Soft Clip
+        { 9, 0.3f, 44100.0f, 2, 0.3f, 44100.0f },
+        { 0, -0.5f, 44100.0f, 0, 0.0f, 44100.0f }, // amounts limited to 0..1
+        { 1, 1.7f, 44100.0f, 1, 1.0f, 44100.0f },
+        { 2, 4.0f, 44100.0f, 2, 1.0f, 44100.0f },
+        { 0, 0.5f, 4000.0f, 0, 0.5f, 8000.0f },    // rates below 8000 count as 8000
+        { 1, 0.5f, 0.0f, 1, 0.5f, 8000.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        LimiterFrameState a, b;
+        std::mt19937 rng (11);
+        std::uniform_real_distribution<float> level (-3.0f, 3.0f);
+        for (int i = 0; i < 2000; ++i)
+        {
+            float l1 = level (rng), r1 = level (rng);
+            float l2 = l1, r2 = r1;
+            applyLimiterModeFrame (c.mode, c.amount, c.rate, l1, r1, a);
+            applyLimiterModeFrame (c.sameMode, c.sameAmount, c.sameRate, l2, r2, b);
+            ASSERT_EQ (l1, l2) << c.mode << " " << c.amount << " " << c.rate << " at " << i;
+            ASSERT_EQ (r1, r2) << c.mode << " " << c.amount << " " << c.rate << " at " << i;
+        }
+        EXPECT_EQ (a.gain[0], b.gain[0]);
+        EXPECT_EQ (a.gain[1], b.gain[1]);
+    }
+}
+
+TEST (Limiter, PeakModesAreStereoLinkedAndStepWithTheirCoefficients)
+{
+    // Transparent at amount 0.5: threshold -2.15 dB, attack coefficient 0.98748 at 44.1 kHz.
+    LimiterFrameState state;
+    const float threshold = std::pow (10.0f, -2.15f / 20.0f);
+    float l = 0.0f, r = 1.0f; // the loud side sets the gain of both
+    applyLimiterModeFrame (0, 0.5f, 44100.0f, l, r, state);
+    const float g = state.gain[0];
+    EXPECT_NEAR (g, threshold + (1.0f - threshold) * 0.98748f, 2.0e-6f);
+    EXPECT_EQ (l, 0.0f);
+
+    l = 0.5f, r = 0.5f; // below the threshold: recovery with the 105 ms release
+    applyLimiterModeFrame (0, 0.5f, 44100.0f, l, r, state);
+    const float recovered = state.gain[0];
+    EXPECT_NEAR (recovered, 1.0f - (1.0f - g) * std::exp (-1.0f / (44100.0f * 0.105f)), 1.0e-6f);
+    EXPECT_FLOAT_EQ (l, 0.5f * recovered);
+    EXPECT_FLOAT_EQ (r, 0.5f * recovered);
+
+    // Punch at amount 1: a quiet left side is pulled down with the loud right one.
+    LimiterFrameState punch;
+    for (int i = 0; i < 2000; ++i)
+    {
+        l = 0.1f, r = -2.0f;
+        applyLimiterModeFrame (1, 1.0f, 44100.0f, l, r, punch);
+    }
+    const float punchThreshold = std::pow (10.0f, -6.0f / 20.0f);
+    EXPECT_NEAR (punch.gain[1], punchThreshold / 2.0f, 1.0e-5f);
+    EXPECT_NEAR (l, 0.1f * punchThreshold / 2.0f, 1.0e-6f);
+    EXPECT_NEAR (r, -punchThreshold, 1.0e-5f);
+    EXPECT_EQ (punch.gain[0], 1.0f);
+}

@@ -15,7 +15,8 @@ bool modeFileNamesCatLevel (const juce::File& file)
         || ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()))
         return false;
 
-    return juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()).trim().equalsIgnoreCase ("Whiskel");
+    // Read as text the way the class library reads a text file: a leading byte-order mark is not part of it.
+    return juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()).trim().equalsIgnoreCase ("Whiskel");
 }
 } // namespace
 
