@@ -165,3 +165,50 @@ TEST (HeadlessHost, LoadsAPresetOfTheActiveLevel)
     EXPECT_FALSE (refused.ok);
     EXPECT_TRUE (refused.error.contains ("not a preset of the active level"));
 }
+
+TEST (HeadlessHost, DefaultDropFollowsItsCurveAndEndsOnTime)
+{
+    zorvel::test::ScopedTemporaryHome home;
+    zorvel::host::RenderRequest request;
+    request.sampleRate = 48000.0;
+    request.lengthSeconds = 3.0;
+    request.level = zorvel::host::RenderRequest::Level::base;
+    request.events.push_back ({ zorvel::host::MidiEventSpec::Kind::note, 48, 100, 0.0 });
+    const auto result = zorvel::host::render (request);
+    ASSERT_TRUE (result.ok);
+
+    // Upward zero crossings, interpolated between samples.
+    const float* x = result.audio.getReadPointer (0);
+    std::vector<double> crossings;
+    for (int i = 1; i < result.audio.getNumSamples(); ++i)
+        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
+            crossings.push_back ((i - 1 + x[i - 1] / (x[i - 1] - x[i])) / request.sampleRate);
+    ASSERT_GT (crossings.size(), 20u);
+
+    // Default patch: from 12 below the note to 48 below over 2.43 s, y = p^(2^(2.5 * -0.75)).
+    const double exponent = std::pow (2.0, 2.5 * -0.75);
+    auto expectedHz = [&] (double t)
+    {
+        const double y = std::pow (t / 2.43, exponent);
+        return 440.0 * std::pow (2.0, (48 - 69 - 12 - 36 * y) / 12.0);
+    };
+
+    for (double t : { 0.05, 0.3, 1.0, 1.8 })
+    {
+        for (size_t k = 1; k < crossings.size(); ++k)
+            if (crossings[k] > t)
+            {
+                const double measured = 1.0 / (crossings[k] - crossings[k - 1]);
+                const double expected = expectedHz (0.5 * (crossings[k] + crossings[k - 1]));
+                EXPECT_NEAR (12.0 * std::log2 (measured / expected), 0.0, 0.25) << "at " << t << " s";
+                break;
+            }
+    }
+
+    // The envelope closes with the drop: nothing after 2.43 s, and a full-level middle.
+    const int end = (int) std::ceil (2.43 * request.sampleRate) + 2;
+    EXPECT_EQ (result.audio.getMagnitude (0, end, result.audio.getNumSamples() - end), 0.0f);
+    // Velocity 100, the voice's 0.88 and the -7.5 dB output stage; under the Soft Clip knee.
+    const float expectedPeak = 100.0f / 127.0f * 0.88f * std::pow (10.0f, -7.5f / 20.0f);
+    EXPECT_NEAR (result.audio.getMagnitude (0, (int) (0.2 * request.sampleRate), (int) (0.8 * request.sampleRate)), expectedPeak, 0.01f);
+}
