@@ -1,5 +1,6 @@
 #include "engine/PluginProcessor.h"
 
+#include "persistence/SafeXml.h"
 #include "persistence/UserFolders.h"
 
 namespace
@@ -11,12 +12,10 @@ bool modeFileNamesCatLevel (const juce::File& file)
 
     // A file of that size cannot hold one padded word; anything that is not text is not the word either.
     juce::MemoryBlock bytes;
-    if (file.getSize() > 4096 || ! file.loadFileAsData (bytes)
-        || ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()))
-        return false;
-
-    // Read as text the way the class library reads a text file: a leading byte-order mark is not part of it.
-    return juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()).trim().equalsIgnoreCase ("Whiskel");
+    juce::String text;
+    return file.getSize() <= 4096 && file.loadFileAsData (bytes)
+           && zorvel::decodeUntrustedText (bytes.getData(), bytes.getSize(), text)
+           && text.trim().equalsIgnoreCase ("Whiskel");
 }
 } // namespace
 

@@ -132,6 +132,20 @@ float oscillatorValue (int waveform, float t, float f, juce::uint32& randomState
 } // namespace
 
 //==============================================================================
+void zorvel::startVoiceForNote (Voice& voice, int note, float velocity, int waveform, bool catLevel) noexcept
+{
+    const int clampedNote = juce::jlimit (0, 127, note);
+
+    voice = Voice {};
+    voice.active = true;
+    voice.note = clampedNote;
+    voice.velocity = juce::jlimit (0.0f, 1.0f, velocity);
+    voice.noteHz = (float) (440.0 * std::pow (2.0, (clampedNote - 69) / 12.0));
+    voice.waveform = waveform;
+    voice.phase = waveform == 1 ? 0.25 : (waveform == 2 ? 0.5 : 0.0);
+    voice.catSampleIndex = catLevel && waveform >= 10 ? waveform - 10 : -1;
+}
+
 void ZorvelAudioProcessor::startVoice (int note, float velocity)
 {
     effectsFlushed = false;
@@ -185,20 +199,10 @@ void ZorvelAudioProcessor::startVoice (int note, float velocity)
         }
     }
 
-    const int clampedNote = juce::jlimit (0, 127, note);
-
-    activeVoice = Voice {};
-    activeVoice.active = true;
-    activeVoice.fadingOut = false;
-    activeVoice.note = clampedNote;
-    activeVoice.velocity = juce::jlimit (0.0f, 1.0f, velocity);
-    activeVoice.noteHz = (float) (440.0 * std::pow (2.0, (clampedNote - 69) / 12.0));
-    activeVoice.waveform = waveform;
-    activeVoice.phase = waveform == 1 ? 0.25 : (waveform == 2 ? 0.5 : 0.0);
-    activeVoice.catSampleIndex = catLevel && waveform >= 10 ? waveform - 10 : -1;
+    zorvel::startVoiceForNote (activeVoice, note, velocity, waveform, catLevel);
 
     voiceRandomState = voiceRandomState * 1664525u + 1013904223u;
-    activeVoice.randomState = voiceRandomState ^ ((juce::uint32) clampedNote * 2654435761u) ^ 0x9E3779B9u;
+    activeVoice.randomState = voiceRandomState ^ ((juce::uint32) activeVoice.note * 2654435761u) ^ 0x9E3779B9u;
 
     modState.envelopeSamples = 0;
 }

@@ -47,4 +47,9 @@ struct Voice
     std::array<GrainSlot, grainsPerVoice> grains {};
     juce::int64 grainCountdown = 0;
 };
+
+/** Puts a voice at the start of a note: the reset voice, sounding, with its note,
+    velocity, pitch, waveform, starting phase and cat sample. The caller seeds
+    `randomState`. `waveform` is already limited to the level's range. */
+void startVoiceForNote (Voice& voice, int note, float velocity, int waveform, bool catLevel) noexcept;
 } // namespace zorvel

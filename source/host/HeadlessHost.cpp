@@ -19,6 +19,15 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> FixedTempoPlayHead::getPositio
     return info;
 }
 
+bool parseNumber (const juce::String& text, double& out)
+{
+    const auto t = text.trim();
+    if (t.isEmpty() || ! t.containsOnly ("+-.0123456789eE"))
+        return false;
+    out = t.getDoubleValue();
+    return std::isfinite (out);
+}
+
 namespace
 {
 bool isWholeNumber (const juce::String& s)
@@ -28,10 +37,8 @@ bool isWholeNumber (const juce::String& s)
 
 bool isNumber (const juce::String& s)
 {
-    const auto t = s.trim();
-    if (t.isEmpty() || ! t.containsOnly ("+-.0123456789eE"))
-        return false;
-    return std::isfinite (t.getDoubleValue());
+    double ignored = 0.0;
+    return parseNumber (s, ignored);
 }
 
 juce::String loadState (juce::AudioProcessor& processor, const juce::File& file)

@@ -71,6 +71,9 @@ RenderResult render (juce::AudioProcessor& processor, const RenderRequest& reque
 /** Writes 32-bit float WAV. Returns an empty string or the reason it failed. */
 juce::String writeWav (const juce::AudioBuffer<float>& audio, double sampleRate, const juce::File& file);
 
+/** Parses a finite decimal number (digits, sign, point, exponent only). */
+bool parseNumber (const juce::String& text, double& out);
+
 /** Parses "NOTE:VELOCITY:TIME" or "NUMBER:VALUE:TIME" (TIME in seconds). */
 bool parseEvent (const juce::String& text, MidiEventSpec::Kind kind, MidiEventSpec& out);
 

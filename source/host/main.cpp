@@ -28,15 +28,6 @@ int fail (const juce::String& message)
     std::cerr << "zorvel-host: " << message << std::endl;
     return 2;
 }
-
-bool parseNumber (const juce::String& text, double& out)
-{
-    const auto t = text.trim();
-    if (t.isEmpty() || ! t.containsOnly ("+-.0123456789eE"))
-        return false;
-    out = t.getDoubleValue();
-    return std::isfinite (out);
-}
 } // namespace
 
 int main (int argc, char* argv[])
@@ -64,13 +55,13 @@ int main (int argc, char* argv[])
 
         if (arg == "--out")
             out = juce::File::getCurrentWorkingDirectory().getChildFile (value);
-        else if (arg == "--rate" && parseNumber (value, number))
+        else if (arg == "--rate" && zorvel::host::parseNumber (value, number))
             request.sampleRate = number;
-        else if (arg == "--block" && parseNumber (value, number) && number == std::floor (number))
+        else if (arg == "--block" && zorvel::host::parseNumber (value, number) && number == std::floor (number))
             request.blockSize = (int) juce::jlimit (-1.0, 1.0e6, number);
-        else if (arg == "--tempo" && parseNumber (value, number))
+        else if (arg == "--tempo" && zorvel::host::parseNumber (value, number))
             request.bpm = number;
-        else if (arg == "--seconds" && parseNumber (value, number))
+        else if (arg == "--seconds" && zorvel::host::parseNumber (value, number))
             request.lengthSeconds = number;
         else if (arg == "--channels" && (value == "1" || value == "2"))
             request.numChannels = value.getIntValue();

@@ -35,13 +35,6 @@ bool isUsableValue (const juce::var& value)
     return std::isfinite ((double) value);
 }
 
-juce::ValueTree findParam (juce::ValueTree& patch, const juce::String& id)
-{
-    for (auto child : patch)
-        if (child.getProperty ("id").toString() == id)
-            return child;
-    return {};
-}
 } // namespace
 
 juce::ValueTree ZorvelAudioProcessor::captureParameterPatch()
@@ -72,14 +65,14 @@ void ZorvelAudioProcessor::applyParameterPatch (const juce::ValueTree& patch)
         if (! isUsableValue (value))
             continue;
 
-        if (auto target = findParam (merged, id); target.isValid())
+        if (auto target = merged.getChildWithProperty ("id", id); target.isValid())
             target.setProperty ("value", value, nullptr);
     }
 
     // An LFO never modulates its own rate.
     const std::pair<const char*, int> ownRates[] = { { "lfo1Target", 12 }, { "lfo2Target", 13 }, { "lfo3Target", 20 }, { "lfo4Target", 21 } };
     for (const auto& [id, ownRate] : ownRates)
-        if (auto target = findParam (merged, id); target.isValid())
+        if (auto target = merged.getChildWithProperty ("id", id); target.isValid())
             if (juce::roundToInt ((float) target.getProperty ("value")) == ownRate)
                 target.setProperty ("value", 0.0, nullptr);
 

@@ -1,7 +1,6 @@
 #include "engine/PluginProcessor.h"
 #include "persistence/SafeXml.h"
 
-#include <cstring>
 
 namespace
 {
@@ -68,11 +67,7 @@ void ZorvelAudioProcessor::setStateInformation (const void* data, int sizeInByte
         return;
 
     const auto available = std::min<juce::int64> (declared, (juce::int64) sizeInBytes - 8);
-    const auto* text = bytes + 8;
-    const auto* nul = static_cast<const char*> (std::memchr (text, 0, (size_t) available));
-    const auto length = nul != nullptr ? (int) (nul - text) : (int) available;
-
-    auto xml = zorvel::parseUntrustedXmlBytes (text, (size_t) length);
+    auto xml = zorvel::parseUntrustedXmlBytes (bytes + 8, (size_t) available);
     if (xml == nullptr)
         return;
 

@@ -59,21 +59,8 @@ juce::int64 renderFrameCount (const RenderSettings& settings, double rate, doubl
 
 void startExportVoice (Voice& voice, const RenderSettings& settings) noexcept
 {
-    constexpr int note = 60;
-
-    voice = Voice {};
-    voice.active = true;
-    voice.fadingOut = false;
-    voice.note = note;
-    voice.velocity = 1.0f;
-    voice.noteHz = (float) (440.0 * std::pow (2.0, (note - 69) / 12.0));
-    voice.waveform = settings.waveform;
-    voice.phase = settings.waveform == 1 ? 0.25 : (settings.waveform == 2 ? 0.5 : 0.0);
-    voice.samplesRendered = 0;
-    voice.fadeLength = 0;
-    voice.fadePosition = 0;
-    voice.progress = 0.0f;
-    voice.catSampleIndex = settings.whiskelModeActive && settings.waveform >= 10 ? std::min (settings.waveform - 10, 19) : -1;
+    // The snapshot already limits the waveform to the level's range.
+    startVoiceForNote (voice, 60, 1.0f, settings.waveform, settings.whiskelModeActive);
     voice.randomState = 0x6d2b79f5u;
 }
 

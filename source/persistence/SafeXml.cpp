@@ -1,6 +1,7 @@
 #include "persistence/SafeXml.h"
 
 #include <cstring>
+#include <limits>
 
 namespace zorvel
 {
@@ -78,26 +79,33 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
     return document.getDocumentElement();
 }
 
-std::unique_ptr<juce::XmlElement> parseUntrustedXmlBytes (const void* data, size_t sizeInBytes)
+bool decodeUntrustedText (const void* data, size_t sizeInBytes, juce::String& text)
 {
-    if (data == nullptr || sizeInBytes > (size_t) maxUntrustedXmlBytes)
-        return nullptr;
+    if (data == nullptr || sizeInBytes > (size_t) std::numeric_limits<int>::max())
+        return false;
 
-    auto* text = static_cast<const char*> (data);
-    if (sizeInBytes >= 3 && juce::CharPointer_UTF8::isByteOrderMark (text))
+    auto* bytes = static_cast<const char*> (data);
+    if (sizeInBytes >= 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes))
     {
-        text += 3;
+        bytes += 3;
         sizeInBytes -= 3;
     }
 
-    // The text ends at its first NUL; malformed sequences could make string walks run past its end.
-    if (const auto* nul = static_cast<const char*> (std::memchr (text, 0, sizeInBytes)))
-        sizeInBytes = (size_t) (nul - text);
+    if (const auto* nul = static_cast<const char*> (std::memchr (bytes, 0, sizeInBytes)))
+        sizeInBytes = (size_t) (nul - bytes);
 
-    if (! juce::CharPointer_UTF8::isValidString (text, (int) sizeInBytes))
-        return nullptr;
+    if (! juce::CharPointer_UTF8::isValidString (bytes, (int) sizeInBytes))
+        return false;
 
-    return parseUntrustedXml (juce::String::fromUTF8 (text, (int) sizeInBytes));
+    text = juce::String::fromUTF8 (bytes, (int) sizeInBytes);
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> parseUntrustedXmlBytes (const void* data, size_t sizeInBytes)
+{
+    // The size limit applies to the text, which ends at its first NUL.
+    juce::String text;
+    return decodeUntrustedText (data, sizeInBytes, text) ? parseUntrustedXml (text) : nullptr;
 }
 
 std::unique_ptr<juce::XmlElement> parseUntrustedXmlFile (const juce::File& file)

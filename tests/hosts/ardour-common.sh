@@ -16,30 +16,9 @@ LV2_URI=${ZORVEL_LV2_URI:-https://brimvale.example/plugins/zorvel}
 # Seconds allowed for one Ardour process.
 ARDOUR_TIMEOUT=${ARDOUR_TIMEOUT:-45}
 
-SKIP_CODE=77
+. "$HOSTS_DIR/check-common.sh"
+
 WORK=
-
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-
-skip() {
-    echo "SKIP: $*"
-    exit $SKIP_CODE
-}
-
-note() {
-    echo "-- $*"
-}
-
-# Prints the last lines of a log (to stderr) before a failure line.
-show_log() {
-    [ -f "$1" ] || return 0
-    echo "---- last lines of $(basename "$1") ----" >&2
-    tail -n "${2:-25}" "$1" >&2
-    echo "----" >&2
-}
 
 cleanup_work() {
     if [ -n "$WORK" ] && [ -d "$WORK" ]; then

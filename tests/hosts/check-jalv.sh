@@ -25,22 +25,8 @@ LOCK_FILE="${TMPDIR:-/tmp}/zorvel-jack-tools.lock"
 WORK=
 KEEP_WORK=
 PIDS=()
-
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-
-note() {
-    echo "-- $*"
-}
-
-show_log() {
-    [ -f "$1" ] || return 0
-    echo "---- last lines of $(basename "$1") ----" >&2
-    tail -n "${2:-15}" "$1" >&2
-    echo "----" >&2
-}
+SHOW_LOG_LINES=15
+. "$HOSTS_DIR/check-common.sh"
 
 # Stops what this check started, newest first and one at a time, so that the
 # clients leave the server before it shuts down (and it removes its semaphores);
@@ -104,12 +90,7 @@ while [ $# -gt 0 ]; do
 done
 [ -n "${BUNDLE:-}" ] || fail "usage: check-jalv.sh [--keep] BUNDLE_DIR"
 
-for tool in jalv jackd jack_wait jack_lsp jack_connect jack_midiseq jack_rec flock; do
-    if ! command -v $tool >/dev/null 2>&1; then
-        echo "SKIP: $tool not installed"
-        exit 77
-    fi
-done
+require_tools jalv jackd jack_wait jack_lsp jack_connect jack_midiseq jack_rec flock
 command -v timeout >/dev/null 2>&1 || fail "timeout (coreutils) is missing"
 command -v "$PYTHON" >/dev/null 2>&1 || fail "$PYTHON is not installed"
 

@@ -19,22 +19,14 @@ URI=${ZORVEL_LV2_URI:-https://brimvale.example/plugins/zorvel}
 PYTHON=${PYTHON:-python3}
 WORK=
 
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
+. "$HOSTS_DIR/check-common.sh"
 
 cleanup() {
     [ -n "$WORK" ] && rm -rf "$WORK"
 }
 
 [ $# -eq 1 ] || fail "usage: check-lv2.sh BUNDLE_DIR"
-for tool in lv2ls lv2info serdi; do
-    if ! command -v $tool >/dev/null 2>&1; then
-        echo "SKIP: $tool not installed"
-        exit 77
-    fi
-done
+require_tools lv2ls lv2info serdi
 command -v "$PYTHON" >/dev/null 2>&1 || fail "$PYTHON is not installed"
 
 BUNDLE=$(cd "$1" 2>/dev/null && pwd) || fail "bundle folder $1 not found"
