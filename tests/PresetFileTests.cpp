@@ -413,6 +413,9 @@ TEST (PresetFiles, FailedLoadsChangeNothing)
         { "empty", "" },
         { "unfinished", "<PARAMETERS product=\"Whiskel\"><PARAM id=\"startPitch\" value=\"30\"" },
         { "foreign product", presetText ("Zorvel", param ("startPitch", "30")) },
+        { "processing instruction followed by text", presetText ("Whiskel", param ("startPitch", "30") + "<?pi?>text") },
+        { "processing instruction inside a broken tag", presetText ("Whiskel", "<PARAM id=x \"<?pi?>text\" />" + param ("startPitch", "30")) },
+        { "character reference cut off at the end", presetText ("Whiskel", param ("startPitch", "30")) + "&#x" },
     };
 
     auto check = [] (Rig& r, const juce::File& f, const char* what)

@@ -154,6 +154,8 @@ TEST (PluginState, BadBlobsChangeNothing)
         { "entity expansion", blobOf (bomb) },
         { "external document type", blobOf (external) },
         { "deep nesting", blobOf (deep) },
+        { "processing instruction followed by text", blobOf ("<PARAMETERS startPitch=\"-2\"><?pi?>text</PARAMETERS>") },
+        { "character reference cut off at the end", blobOf ("<PARAMETERS startPitch=\"-2\">&#x") },
     };
 
     for (const auto& c : cases)

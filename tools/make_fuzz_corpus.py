@@ -87,6 +87,8 @@ PRESET = {
     "deep-nesting.zrvel": DEEP.encode(),
     "non-finite-values.wskl": NANS.encode(),
     "other-root.zrvel": b'<?xml version="1.0"?><SOMETHING/>',
+    "instruction-in-content.wskl": preset("Whiskel", "", p("startPitch", "5") + '<?xml version="1.0"?>x'),
+    "cut-off-reference.zrvel": preset("Zorvel", "", p("startPitch", "5")) + b"&#x",
     "empty.gyrb": b"",
 }
 

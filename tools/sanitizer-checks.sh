@@ -4,7 +4,8 @@
 #     restores while the message thread changes patches;
 #   - AddressSanitizer with libFuzzer (clang): the state and preset fuzzers, each for a
 #     bounded time from the committed corpus of crafted inputs.
-# FUZZ_SECONDS sets the time per fuzzer (default 60).
+# FUZZ_SECONDS sets the time per fuzzer (default 60); FUZZ_SEED its random seed
+# (default 1, so a finding in one run is found again by the next; 0 picks a new one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +13,7 @@ export CCACHE_BASEDIR="$PWD"
 export CCACHE_SLOPPINESS=time_macros
 jobs="$(nproc)"
 fuzz_seconds="${FUZZ_SECONDS:-60}"
+fuzz_seed="${FUZZ_SEED:-1}"
 common=(-G Ninja -DZORVEL_BUILD_PLUGINS=OFF -DZORVEL_BUILD_BENCHMARKS=OFF)
 
 echo "== ThreadSanitizer build"
@@ -37,7 +39,16 @@ for target in build-fuzz/fuzz/zorvel-fuzz-*; do
     work="$(mktemp -d)"
     cp "$corpus"/* "$work"/ 2>/dev/null || true
     echo "== $name for ${fuzz_seconds}s"
-    ASAN_OPTIONS="detect_leaks=0" "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 \
-        -max_len=65536 -print_final_stats=1 "$work" 2>&1 | tail -15
-    rm -rf "$work"
+    status=0
+    ASAN_OPTIONS="detect_leaks=0" "$target" -max_total_time="$fuzz_seconds" -seed="$fuzz_seed" -timeout=10 -rss_limit_mb=4096 \
+        -max_len=65536 -print_final_stats=1 -artifact_prefix="$work/" "$work" > "$work.log" 2>&1 || status=$?
+    grep -v '^#[0-9]' "$work.log" | tail -60
+    if [ "$status" -ne 0 ]; then
+        # The input that failed, so it can be replayed elsewhere: base64 -d > input; "$target" input
+        for artifact in "$work"/crash-* "$work"/timeout-* "$work"/oom-* "$work"/leak-*; do
+            [ -f "$artifact" ] && { echo "== $(basename "$artifact") (base64)"; base64 "$artifact"; }
+        done
+        exit "$status"
+    fi
+    rm -rf "$work" "$work.log"
 done

@@ -10,10 +10,18 @@ namespace
 constexpr int maxNestingDepth = 32;
 
 /** A quick scan that refuses anything our documents never contain: document
-    type or entity declarations, and elements nested deeper than a patch could be. */
+    type or entity declarations, processing instructions after the document
+    element has begun, and elements nested deeper than a patch could be.
+
+    Processing instructions are refused there because the class library's reader
+    never gets past one that is followed by text inside an element: it loops on
+    the same spot for ever. Only the declaration before the document element is
+    part of our files, so from the first tag on the text is searched as it is,
+    whatever a broken tag might make of it. */
 bool looksSafe (const juce::String& text)
 {
     int depth = 0;
+    bool elementSeen = false;
     auto p = text.getCharPointer();
 
     while (! p.isEmpty())
@@ -36,7 +44,11 @@ bool looksSafe (const juce::String& text)
         }
 
         if (next == '?')
+        {
+            if (elementSeen)
+                return false;
             continue;
+        }
 
         if (next == '/')
         {
@@ -45,6 +57,12 @@ bool looksSafe (const juce::String& text)
         }
 
         // An opening tag: find its end, skipping quoted attribute values.
+        if (! elementSeen)
+        {
+            elementSeen = true;
+            if (p.indexOf (juce::CharPointer_ASCII ("<?")) >= 0)
+                return false;
+        }
         juce::juce_wchar quote = 0, previous = 0;
         while (! p.isEmpty())
         {
@@ -68,11 +86,38 @@ bool looksSafe (const juce::String& text)
 
     return true;
 }
+
+/** Every numeric character reference must be complete: the class library's
+    reader steps past the end of the text on a bare "&#x" at its very end. */
+bool characterReferencesAreComplete (const juce::String& text)
+{
+    for (auto p = text.getCharPointer();; ++p)
+    {
+        const auto at = p.indexOf (juce::CharPointer_ASCII ("&#"));
+        if (at < 0)
+            return true;
+
+        p += at + 2;
+        const bool hex = (*p == 'x' || *p == 'X');
+        if (hex)
+            ++p;
+
+        int digits = 0;
+        while (hex ? juce::CharacterFunctions::getHexDigitValue (*p) >= 0 : (*p >= '0' && *p <= '9'))
+        {
+            ++p;
+            ++digits;
+        }
+
+        if (digits == 0 || digits > (hex ? 8 : 12) || *p != ';')
+            return false;
+    }
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
 {
-    if (text.getNumBytesAsUTF8() > (size_t) maxUntrustedXmlBytes || ! looksSafe (text))
+    if (text.getNumBytesAsUTF8() > (size_t) maxUntrustedXmlBytes || ! looksSafe (text) || ! characterReferencesAreComplete (text))
         return nullptr;
 
     juce::XmlDocument document (text);
