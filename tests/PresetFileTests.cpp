@@ -243,6 +243,14 @@ TEST (PresetFiles, SavingNeverOverwritesAndUsesTheLevelsExtension)
         EXPECT_EQ (zorvel::test::fileBytes (r.file (c.written)), before);
     }
 
+    // A name that starts with "~" stays a name in the preset folder.
+    {
+        Rig r;
+        const juce::File tilde (r.folder.getFullPathName() + "/~Tilde.txt");
+        ASSERT_TRUE (r.p.saveUserPreset (tilde));
+        EXPECT_TRUE (juce::File (r.folder.getFullPathName() + "/~Tilde.zrvel").existsAsFile());
+    }
+
     // Something that is not a file at the target blocks the save as well.
     Rig r;
     r.file ("Folder.zrvel").createDirectory();

@@ -136,8 +136,11 @@ bool ZorvelAudioProcessor::saveUserPreset (const juce::File& file)
     if (file.getFullPathName().isEmpty())
         return false;
 
-    // Presets are only ever written into the preset folder tree.
-    const auto target = file.withFileExtension (info.extension);
+    // Presets are only ever written into the preset folder tree. The name is joined
+    // to its folder as text: the class library reads a child name that starts
+    // with "~" as a path in the home folder.
+    const auto target = juce::File (file.getParentDirectory().getFullPathName() + juce::File::getSeparatorString()
+                                    + file.getFileNameWithoutExtension() + "." + info.extension);
     if (! isInsideFolder (target, presetFolderLocation()))
         return false;
 
