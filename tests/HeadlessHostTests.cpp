@@ -118,7 +118,7 @@ TEST (HeadlessHost, RendersTheCatLevelFromItsInitPatch)
 {
     zorvel::test::ScopedTemporaryHome home;
 
-    auto renderAt = [] (zorvel::host::RenderRequest::Level level)
+    auto renderAt = [] (zorvel::Level level)
     {
         zorvel::host::RenderRequest request;
         request.level = level;
@@ -127,8 +127,8 @@ TEST (HeadlessHost, RendersTheCatLevelFromItsInitPatch)
         return zorvel::host::render (request);
     };
 
-    const auto cat = renderAt (zorvel::host::RenderRequest::Level::cat);
-    const auto base = renderAt (zorvel::host::RenderRequest::Level::base);
+    const auto cat = renderAt (zorvel::Level::cat);
+    const auto base = renderAt (zorvel::Level::base);
     ASSERT_TRUE (cat.ok && base.ok);
     EXPECT_GT (cat.audio.getMagnitude (0, 0, cat.audio.getNumSamples()), 0.01f);
 
@@ -150,7 +150,7 @@ TEST (HeadlessHost, LoadsAPresetOfTheActiveLevel)
 
     zorvel::host::RenderRequest request;
     request.lengthSeconds = 1.0;
-    request.level = zorvel::host::RenderRequest::Level::base;
+    request.level = zorvel::Level::base;
     request.presetIn = presets.getFirst();
     request.events.push_back ({ zorvel::host::MidiEventSpec::Kind::note, 60, 100, 0.0 });
     const auto result = zorvel::host::render (request);
@@ -172,7 +172,7 @@ TEST (HeadlessHost, DefaultDropFollowsItsCurveAndEndsOnTime)
     zorvel::host::RenderRequest request;
     request.sampleRate = 48000.0;
     request.lengthSeconds = 3.0;
-    request.level = zorvel::host::RenderRequest::Level::base;
+    request.level = zorvel::Level::base;
     request.events.push_back ({ zorvel::host::MidiEventSpec::Kind::note, 48, 100, 0.0 });
     const auto result = zorvel::host::render (request);
     ASSERT_TRUE (result.ok);

@@ -9,6 +9,7 @@
 #include "engine/RenderSettings.h"
 #include "engine/Voice.h"
 #include "parameters/ParameterTable.h"
+#include "parameters/StateKeys.h"
 
 #include <array>
 #include <atomic>
@@ -81,6 +82,49 @@ public:
 
     /** The slot of the level that is active now: game, cat or base. */
     juce::ValueTree& activeLevelPatchSlot();
+
+    /** The patch slot of a level: zorvelPatch, whiskelPatch or gyrabblePatch. */
+    juce::ValueTree& levelPatchSlot (zorvel::Level level);
+
+    /** The init patch a level starts from (the game level's falls back to the cat level's). */
+    const juce::ValueTree& levelInitPatch (zorvel::Level level) const;
+
+    //==============================================================================
+    // Levels.
+    /** The level the instrument is at: the level flag, and at the cat level the
+        state key "gyrabbleMode". */
+    zorvel::Level currentLevel() const;
+
+    /** A change of level and what it does with the sounds of the two levels. */
+    struct LevelSwitch
+    {
+        zorvel::Level target = zorvel::Level::base;
+
+        /** What the entered level plays. */
+        enum class Entry
+        {
+            levelPatch, // its patch slot; an empty slot first becomes a copy of the level's init patch
+            initPatch,  // a fresh copy of its init patch, which also becomes its slot
+            givenPatch, // `patch`, which then also becomes its slot; when `patch` is not valid the sound stays
+            keepSound,  // nothing: the parameters stay as they are
+        };
+        Entry entry = Entry::levelPatch;
+        juce::ValueTree patch;
+
+        bool saveLeavingPatch = true; // the sound being left is first kept in its level's slot
+        bool resetAudio = true;       // a pending audition is cancelled and the voices and effects reset
+        bool writeModeFile = true;    // the per-user mode file names the new level afterwards
+    };
+
+    /** The one place the level changes. Under the patch lock, in this order: the audio
+        reset request; when the level really changes, the leaving level's patch into its
+        slot, the level flag and "gyrabbleMode", then the entered level's patch; then
+        "whiskelMode" and "gyrabbleMode" on the live tree and the mode file. A switch to
+        the level already active touches no patch. A switch between the base and the
+        game level is refused (false, nothing changed): the game level is entered from
+        and left to the cat level. Message thread, or a host thread while nothing else
+        uses the processor. */
+    bool switchLevel (const LevelSwitch& change);
 
     juce::ValueTree makeWhiskelInitPatch() const;
     void initialisePatch();

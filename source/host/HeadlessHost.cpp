@@ -94,18 +94,21 @@ RenderResult render (juce::AudioProcessor& processor, const RenderRequest& reque
     if (request.numChannels != 1 && request.numChannels != 2)
         return { false, "channels must be 1 or 2", {} };
 
-    if (request.level != RenderRequest::Level::asStarted)
+    if (request.level.has_value())
     {
         auto* zorvel = dynamic_cast<ZorvelAudioProcessor*> (&processor);
         if (zorvel == nullptr)
             return { false, "this processor has no levels", {} };
 
         // As if the instrument had started at that level: its init patch, no mode file written.
-        const bool cat = request.level == RenderRequest::Level::cat;
-        zorvel->whiskelModeActive.store (cat);
-        auto& slot = cat ? zorvel->whiskelPatch : zorvel->zorvelPatch;
-        slot = (cat ? zorvel->whiskelInitPatch : zorvel->defaultPatch).createCopy();
-        zorvel->applyParameterPatch (slot);
+        ZorvelAudioProcessor::LevelSwitch change;
+        change.target = *request.level;
+        change.entry = ZorvelAudioProcessor::LevelSwitch::Entry::initPatch;
+        change.saveLeavingPatch = false;
+        change.resetAudio = false;
+        change.writeModeFile = false;
+        if (! zorvel->switchLevel (change))
+            return { false, "the instrument cannot start at that level", {} };
     }
 
     if (request.stateIn != juce::File())

@@ -3,6 +3,9 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "parameters/StateKeys.h"
+
+#include <optional>
 #include <vector>
 
 /** A host without devices: it builds the instrument the way a plug-in host
@@ -35,8 +38,8 @@ struct RenderRequest
     int numChannels = 2;
     std::vector<MidiEventSpec> events;
     std::vector<ParameterSetting> parameters; // applied after any state is loaded
-    enum class Level { asStarted, base, cat };
-    Level level = Level::asStarted;           // the level to put the instrument at before anything else
+    std::optional<Level> level;               // the level to put the instrument at before anything else
+                                              // (with its init patch); none: the level it started at
     juce::File stateIn;                       // state blob to restore before rendering
     juce::File presetIn;                      // preset file of the active level, loaded after the state
     juce::File stateOut;                      // where to save the state blob after rendering

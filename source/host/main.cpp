@@ -82,7 +82,7 @@ int main (int argc, char* argv[])
             request.parameters.push_back (setting);
         }
         else if (arg == "--level" && (value == "base" || value == "cat"))
-            request.level = value == "cat" ? zorvel::host::RenderRequest::Level::cat : zorvel::host::RenderRequest::Level::base;
+            request.level = value == "cat" ? zorvel::Level::cat : zorvel::Level::base;
         else if (arg == "--load-state")
             request.stateIn = juce::File::getCurrentWorkingDirectory().getChildFile (value);
         else if (arg == "--load-preset")

@@ -1,5 +1,6 @@
 #include "engine/EmbeddedResources.h"
 #include "engine/PluginProcessor.h"
+#include "parameters/StateKeys.h"
 #include "persistence/SafeXml.h"
 
 namespace
@@ -98,8 +99,8 @@ void ZorvelAudioProcessor::initialiseGyrabblePatch()
                      : gyrabbleInitPatch.isValid()       ? gyrabbleInitPatch
                                                          : whiskelInitPatch;
     applyParameterPatch (init);
-    apvts.state.setProperty ("whiskelMode", true, nullptr);
-    apvts.state.setProperty ("gyrabbleMode", true, nullptr);
+    zorvel::setStateValue (apvts.state, zorvel::StateKey::whiskelMode, true);
+    zorvel::setStateValue (apvts.state, zorvel::StateKey::gyrabbleMode, true);
     gyrabblePatch = captureParameterPatch();
     savePersistentCatModeSetting (true);
 }

@@ -1,32 +1,10 @@
 #include "engine/PluginProcessor.h"
+#include "parameters/StateKeys.h"
 
 #include <cmath>
 
 namespace
 {
-/** The non-parameter keys a whole-patch change carries over, with the value used when absent. */
-struct KeptKey
-{
-    const char* key;
-    juce::var fallback;
-};
-
-const KeptKey keptKeys[] = {
-    { "sparksOn", true },
-    { "gyrabbleMode", false },
-    { "gyrabblePreviousOutput", -7.5 },
-    { "gyrabbleCurrentScore", 0 },
-    { "gyrabblePlayerName", juce::String() },
-    { "gyrabbleHighScoreEventCount", 0 },
-    { "gyrabbleScoreboardOn", true },
-    { "gyrabbleReturnPatchXml", juce::String() },
-    { "gyrabbleReturnPage", 0 },
-    { "gyrabbleReturnSparksOn", true },
-    { "gyrabbleTopScore1", 0 }, { "gyrabbleTopName1", juce::String() },
-    { "gyrabbleTopScore2", 0 }, { "gyrabbleTopName2", juce::String() },
-    { "gyrabbleTopScore3", 0 }, { "gyrabbleTopName3", juce::String() },
-};
-
 /** A patch value we may hand to a parameter: a number, or text that reads as a finite number. */
 bool isUsableValue (const juce::var& value)
 {
@@ -47,11 +25,18 @@ juce::ValueTree ZorvelAudioProcessor::captureParameterPatch()
 
 void ZorvelAudioProcessor::applyParameterPatch (const juce::ValueTree& patch)
 {
+    using namespace zorvel;
     const juce::ScopedLock lock (patchLock);
 
-    juce::var kept[std::size (keptKeys)];
-    for (size_t i = 0; i < std::size (keptKeys); ++i)
-        kept[i] = apvts.state.getProperty (keptKeys[i].key, keptKeys[i].fallback);
+    // The non-parameter keys that survive, as they stand before the tree is replaced.
+    juce::var kept[stateKeyCount];
+    bool present[stateKeyCount] {};
+    for (int i = 0; i < stateKeyCount; ++i)
+    {
+        const auto& key = stateKeyInfo (i);
+        present[i] = apvts.state.hasProperty (key.id);
+        kept[i] = apvts.state.getProperty (key.id, key.defaultValue);
+    }
 
     auto merged = defaultPatch.createCopy();
     for (const auto& child : patch)
@@ -81,22 +66,20 @@ void ZorvelAudioProcessor::applyParameterPatch (const juce::ValueTree& patch)
 
     const bool catLevel = whiskelModeActive.load (std::memory_order_relaxed);
     auto& state = apvts.state;
-    state.setProperty ("whiskelMode", catLevel, nullptr);
 
-    for (size_t i = 0; i < std::size (keptKeys); ++i)
+    for (int i = 0; i < stateKeyCount; ++i)
     {
-        const juce::String key (keptKeys[i].key);
-        if (key == "sparksOn")
-            state.setProperty (key, (bool) kept[i], nullptr);
-        else if (key == "gyrabbleMode")
-            state.setProperty (key, (bool) kept[i] && catLevel, nullptr);
-        else if (key == "gyrabbleReturnPatchXml")
+        const auto& key = stateKeyInfo (i);
+        switch (key.kept)
         {
-            if (kept[i].toString().isNotEmpty())
-                state.setProperty (key, kept[i], nullptr);
+            case KeptBy::dropped:      break;
+            case KeptBy::always:       state.setProperty (key.id, kept[i], nullptr); break;
+            case KeptBy::asFlag:       state.setProperty (key.id, (bool) kept[i], nullptr); break;
+            case KeptBy::catLevel:     state.setProperty (key.id, (bool) kept[i] && catLevel, nullptr); break;
+            case KeptBy::levelFlag:    state.setProperty (key.id, catLevel, nullptr); break;
+            case KeptBy::whenNotEmpty: if (kept[i].toString().isNotEmpty()) state.setProperty (key.id, kept[i], nullptr); break;
+            case KeptBy::whilePresent: if (present[i]) state.setProperty (key.id, kept[i], nullptr); break;
         }
-        else
-            state.setProperty (key, kept[i], nullptr);
     }
 }
 
@@ -117,7 +100,5 @@ void ZorvelAudioProcessor::restorePresetAuditionState (const juce::ValueTree& pa
 
 juce::ValueTree& ZorvelAudioProcessor::activeLevelPatchSlot()
 {
-    if (! whiskelModeActive.load (std::memory_order_relaxed))
-        return zorvelPatch;
-    return (bool) apvts.state.getProperty ("gyrabbleMode", false) ? gyrabblePatch : whiskelPatch;
+    return levelPatchSlot (currentLevel());
 }

@@ -1,4 +1,5 @@
 #include "engine/PluginProcessor.h"
+#include "parameters/StateKeys.h"
 #include "persistence/SafeXml.h"
 
 
@@ -11,10 +12,12 @@ juce::String patchText (const juce::ValueTree& patch)
     return patch.isValid() ? patch.toXmlString() : juce::String();
 }
 
+using zorvel::StateKey;
+
 /** The tree of a stored patch text, or an invalid tree when the text is empty or does not parse. */
-juce::ValueTree usablePatch (const juce::ValueTree& stored, const char* key)
+juce::ValueTree usablePatch (const juce::ValueTree& stored, StateKey key)
 {
-    const auto text = stored.getProperty (key).toString();
+    const auto text = zorvel::stateText (stored, key);
     if (text.isEmpty())
         return {};
 
@@ -23,29 +26,44 @@ juce::ValueTree usablePatch (const juce::ValueTree& stored, const char* key)
     return {};
 }
 
-juce::ValueTree withoutStorageKeys (const juce::ValueTree& stored, bool keepLevel)
+/** A copy of the stored tree without the keys only the stored state has, and without the level. */
+juce::ValueTree withoutStorageKeys (const juce::ValueTree& stored)
 {
     auto copy = stored.createCopy();
-    if (! keepLevel)
-        copy.removeProperty ("whiskelMode", nullptr);
-    for (auto* key : { "zorvelPatchXml", "whiskelPatchXml", "gyrabblePatchXml", "zorvStateVersion" })
-        copy.removeProperty (key, nullptr);
+    for (int i = 0; i < zorvel::stateKeyCount; ++i)
+        if (const auto& key = zorvel::stateKeyInfo (i); key.storedCopyOnly || key.restored == zorvel::RestoredBy::levelFlag)
+            copy.removeProperty (key.id, nullptr);
     return copy;
+}
+
+/** The patch slot whose text a stored-copy key holds. */
+juce::ValueTree& slotOfText (ZorvelAudioProcessor& p, StateKey key)
+{
+    return key == StateKey::zorvelPatchXml ? p.zorvelPatch : key == StateKey::whiskelPatchXml ? p.whiskelPatch : p.gyrabblePatch;
 }
 } // namespace
 
 void ZorvelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    using namespace zorvel;
     const juce::ScopedLock lock (patchLock);
 
     activeLevelPatchSlot() = captureParameterPatch().createCopy();
 
+    // The level and the stored-copy keys, in table order: a key the live tree already
+    // holds keeps its place, the others are appended.
     auto stored = apvts.copyState();
-    stored.setProperty ("whiskelMode", whiskelModeActive.load (std::memory_order_relaxed), nullptr);
-    stored.setProperty ("zorvStateVersion", 7, nullptr);
-    stored.setProperty ("zorvelPatchXml", patchText (zorvelPatch), nullptr);
-    stored.setProperty ("whiskelPatchXml", patchText (whiskelPatch), nullptr);
-    stored.setProperty ("gyrabblePatchXml", patchText (gyrabblePatch), nullptr);
+    for (int i = 0; i < stateKeyCount; ++i)
+    {
+        const auto& key = stateKeyInfo (i);
+        const auto k = static_cast<StateKey> (i);
+        if (key.restored == RestoredBy::levelFlag)
+            stored.setProperty (key.id, whiskelModeActive.load (std::memory_order_relaxed), nullptr);
+        else if (key.restored == RestoredBy::patchSlot)
+            stored.setProperty (key.id, patchText (slotOfText (*this, k)), nullptr);
+        else if (key.storedCopyOnly)
+            stored.setProperty (key.id, key.defaultValue, nullptr);
+    }
 
     destData.reset();
     if (auto xml = stored.createXml())
@@ -54,6 +72,8 @@ void ZorvelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void ZorvelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    using namespace zorvel;
+
     // Everything here reads outside input: check the frame, then parse with the safe reader.
     if (data == nullptr || sizeInBytes < 9)
         return;
@@ -67,7 +87,7 @@ void ZorvelAudioProcessor::setStateInformation (const void* data, int sizeInByte
         return;
 
     const auto available = std::min<juce::int64> (declared, (juce::int64) sizeInBytes - 8);
-    auto xml = zorvel::parseUntrustedXmlBytes (bytes + 8, (size_t) available);
+    auto xml = parseUntrustedXmlBytes (bytes + 8, (size_t) available);
     if (xml == nullptr)
         return;
 
@@ -77,21 +97,21 @@ void ZorvelAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (! stored.isValid() || stored.getType() != apvts.state.getType())
         return;
 
-    const bool level = stored.getProperty ("whiskelMode", false);
-    const bool gameFlag = stored.getProperty ("gyrabbleMode", false);
-    auto baseText = usablePatch (stored, "zorvelPatchXml");
-    auto catText = usablePatch (stored, "whiskelPatchXml");
-    auto gameText = usablePatch (stored, "gyrabblePatchXml");
+    const bool level = stateFlag (stored, StateKey::whiskelMode);
+    const bool gameFlag = stateFlag (stored, StateKey::gyrabbleMode);
+    auto baseText = usablePatch (stored, StateKey::zorvelPatchXml);
+    auto catText = usablePatch (stored, StateKey::whiskelPatchXml);
+    auto gameText = usablePatch (stored, StateKey::gyrabblePatchXml);
+
+    const auto stripped = withoutStorageKeys (stored);
 
     if (level && gameFlag)
     {
-        if (auto returnPatch = usablePatch (stored, "gyrabbleReturnPatchXml"); returnPatch.isValid())
+        if (auto returnPatch = usablePatch (stored, StateKey::gyrabbleReturnPatchXml); returnPatch.isValid())
             catText = returnPatch;
         if (! gameText.isValid())
-            gameText = withoutStorageKeys (stored, false);
+            gameText = stripped.createCopy();
     }
-
-    const auto stripped = withoutStorageKeys (stored, false);
 
     if (! baseText.isValid() && ! catText.isValid())
     {
@@ -110,41 +130,37 @@ void ZorvelAudioProcessor::setStateInformation (const void* data, int sizeInByte
     whiskelPatch = catText.isValid() ? catText.createCopy() : (level ? whiskelInitPatch.createCopy() : juce::ValueTree());
     gyrabblePatch = gameText.isValid() ? gameText.createCopy() : juce::ValueTree();
 
-    const juce::var sparksOn = (bool) stored.getProperty ("sparksOn", true);
-    const juce::var gyrabbleMode = level ? (bool) stored.getProperty ("gyrabbleMode", false) : false;
-    const juce::var previousOutput = stored.getProperty ("gyrabblePreviousOutput", -7.5);
-
-    const std::pair<const char*, juce::var> carried[] = {
-        { "sparksOn", sparksOn },
-        { "gyrabbleMode", gyrabbleMode },
-        { "gyrabblePreviousOutput", previousOutput },
-        { "gyrabbleCurrentScore", stored.getProperty ("gyrabbleCurrentScore", 0) },
-        { "gyrabblePlayerName", stored.getProperty ("gyrabblePlayerName", juce::String()) },
-        { "gyrabbleHighScoreEventCount", stored.getProperty ("gyrabbleHighScoreEventCount", 0) },
-        { "gyrabbleScoreboardOn", stored.getProperty ("gyrabbleScoreboardOn", true) },
-        { "gyrabbleTopScore1", stored.getProperty ("gyrabbleTopScore1", 0) },
-        { "gyrabbleTopName1", stored.getProperty ("gyrabbleTopName1", juce::String()) },
-        { "gyrabbleTopScore2", stored.getProperty ("gyrabbleTopScore2", 0) },
-        { "gyrabbleTopName2", stored.getProperty ("gyrabbleTopName2", juce::String()) },
-        { "gyrabbleTopScore3", stored.getProperty ("gyrabbleTopScore3", 0) },
-        { "gyrabbleTopName3", stored.getProperty ("gyrabbleTopName3", juce::String()) },
-    };
+    // The carried keys, taken as stored (with their defaults when absent).
+    juce::var carried[stateKeyCount];
+    for (int i = 0; i < stateKeyCount; ++i)
+    {
+        const auto& key = stateKeyInfo (i);
+        const auto value = stored.getProperty (key.id, key.defaultValue);
+        if (key.restored == RestoredBy::levelFlag)
+            carried[i] = level;
+        else if (key.restored == RestoredBy::carriedAtCatLevel)
+            carried[i] = level && (bool) value;
+        else if (key.kept == KeptBy::asFlag)
+            carried[i] = (bool) value;
+        else
+            carried[i] = value;
+    }
 
     whiskelModeActive.store (level, std::memory_order_relaxed);
 
-    for (const auto& [key, value] : carried)
-        apvts.state.setProperty (key, value, nullptr);
+    for (int i = 0; i < stateKeyCount; ++i)
+        if (const auto r = stateKeyInfo (i).restored; r == RestoredBy::carried || r == RestoredBy::carriedAtCatLevel)
+            apvts.state.setProperty (stateKeyInfo (i).id, carried[i], nullptr);
 
     applyParameterPatch (stripped);
 
-    apvts.state.setProperty ("whiskelMode", level, nullptr);
-    apvts.state.setProperty ("sparksOn", sparksOn, nullptr);
-    apvts.state.setProperty ("gyrabbleMode", gyrabbleMode, nullptr);
-    apvts.state.setProperty ("gyrabblePreviousOutput", previousOutput, nullptr);
+    for (int i = 0; i < stateKeyCount; ++i)
+        if (stateKeyInfo (i).setAgainAfterRestore)
+            apvts.state.setProperty (stateKeyInfo (i).id, carried[i], nullptr);
 
-    for (auto* key : { "gyrabbleReturnPatchXml", "gyrabbleReturnPage", "gyrabbleReturnSparksOn" })
-        if (stored.hasProperty (key))
-            apvts.state.setProperty (key, stored.getProperty (key), nullptr);
+    for (int i = 0; i < stateKeyCount; ++i)
+        if (const auto& key = stateKeyInfo (i); key.restored == RestoredBy::copiedWhenPresent && stored.hasProperty (key.id))
+            apvts.state.setProperty (key.id, stored.getProperty (key.id), nullptr);
 
     savePersistentCatModeSetting (level);
 }

@@ -19,11 +19,6 @@ namespace zorvel
 {
 namespace
 {
-PresetLevel activeLevel (bool catLevel, bool gameLevel) noexcept
-{
-    return gameLevel ? PresetLevel::game : catLevel ? PresetLevel::cat : PresetLevel::base;
-}
-
 /** A score as stored on the live tree, limited to the guard's range; text that is no number counts as 0. */
 int storedScore (const juce::var& value)
 {
@@ -129,9 +124,10 @@ bool ZorvelAudioProcessor::saveUserPreset (const juce::File& file)
     using namespace zorvel;
     const juce::ScopedLock lock (patchLock);
 
-    const bool catLevel = whiskelModeActive.load (std::memory_order_relaxed);
-    const bool gameLevel = catLevel && (bool) apvts.state.getProperty ("gyrabbleMode", false);
-    const auto& info = presetLevelInfo (activeLevel (catLevel, gameLevel));
+    const auto level = currentLevel();
+    const bool catLevel = level != Level::base;
+    const bool gameLevel = level == Level::game;
+    const auto& info = presetLevelInfo (level);
 
     if (file.getFullPathName().isEmpty())
         return false;
@@ -149,8 +145,8 @@ bool ZorvelAudioProcessor::saveUserPreset (const juce::File& file)
         return false;
 
     auto preset = captureParameterPatch();
-    preset.setProperty ("whiskelMode", catLevel, nullptr);
-    preset.setProperty ("gyrabbleMode", gameLevel, nullptr);
+    setStateValue (preset, StateKey::whiskelMode, catLevel);
+    setStateValue (preset, StateKey::gyrabbleMode, gameLevel);
     preset.setProperty (info.versionAttribute, info.version, nullptr);
     preset.setProperty ("product", info.product, nullptr);
     preset.setProperty ("presetFormatVersion", 2, nullptr);
@@ -159,23 +155,23 @@ bool ZorvelAudioProcessor::saveUserPreset (const juce::File& file)
     if (gameLevel)
     {
         const auto& live = apvts.state;
-        int score = storedScore (live.getProperty ("gyrabbleCurrentScore", 0));
-        const auto name = live.getProperty ("gyrabblePlayerName", juce::String()).toString();
+        int score = storedScore (stateValue (live, StateKey::gyrabbleCurrentScore));
+        const auto name = stateText (live, StateKey::gyrabblePlayerName);
 
         // The file records the player's best: the running score or their entry in the top three.
         if (name.isNotEmpty())
             for (int k = 1; k <= 3; ++k)
-                if (sameGyrabblePlayerName (live.getProperty ("gyrabbleTopName" + juce::String (k), juce::String()).toString(), name))
-                    score = std::max (score, storedScore (live.getProperty ("gyrabbleTopScore" + juce::String (k), 0)));
+                if (sameGyrabblePlayerName (stateText (live, topNameKey (k)), name))
+                    score = std::max (score, storedScore (stateValue (live, topScoreKey (k))));
 
         preset.setProperty ("gyrabbleScoreToken", encodeGyrabbleScore (score), nullptr);
 
         // Without a name, a preset saved again keeps the token of the player who owns it.
         auto token = encodeGyrabblePlayerName (name);
         if (token.isEmpty())
-            token = live.getProperty ("gyrabblePendingNameToken", juce::String()).toString();
+            token = stateText (live, StateKey::gyrabblePendingNameToken);
         preset.setProperty ("gyrabblePlayerToken", token, nullptr);
-        preset.setProperty ("gyrabbleHighScoreEventCount", live.getProperty ("gyrabbleHighScoreEventCount", 0), nullptr);
+        setStateValue (preset, StateKey::gyrabbleHighScoreEventCount, stateValue (live, StateKey::gyrabbleHighScoreEventCount));
     }
 
     for (auto child : preset)
@@ -213,9 +209,8 @@ bool ZorvelAudioProcessor::loadUserPreset (const juce::File& file)
 
     const juce::ScopedLock lock (patchLock);
 
-    const bool catLevel = whiskelModeActive.load (std::memory_order_relaxed);
-    const bool gameLevel = catLevel && (bool) apvts.state.getProperty ("gyrabbleMode", false);
-    if (fileLevel != activeLevel (catLevel, gameLevel))
+    const auto level = currentLevel();
+    if (fileLevel != level)
         return false;
 
     // Everything from here on is outside input: the safe reader, then the checks, then the change.
@@ -243,24 +238,24 @@ bool ZorvelAudioProcessor::loadUserPreset (const juce::File& file)
         int score = 0;
         if (! decodeGyrabbleScore (preset.getProperty ("gyrabbleScoreToken").toString(), score))
             score = 0;
-        live.setProperty ("gyrabbleCurrentScore", score, nullptr);
+        setStateValue (live, StateKey::gyrabbleCurrentScore, score);
 
         auto token = preset.getProperty ("gyrabblePlayerToken", juce::String()).toString();
         if (token.isEmpty())
-            token = encodeGyrabblePlayerName (preset.getProperty ("gyrabblePlayerName", juce::String()).toString());
+            token = encodeGyrabblePlayerName (stateText (preset, StateKey::gyrabblePlayerName));
 
-        live.setProperty ("gyrabblePlayerName", juce::String(), nullptr);
-        live.setProperty ("gyrabblePendingNameToken", token, nullptr);
-        live.setProperty ("gyrabblePendingScore", score, nullptr);
-        live.setProperty ("gyrabbleHighScoreEventCount", preset.getProperty ("gyrabbleHighScoreEventCount", 0), nullptr);
+        setStateValue (live, StateKey::gyrabblePlayerName, juce::String());
+        setStateValue (live, StateKey::gyrabblePendingNameToken, token);
+        setStateValue (live, StateKey::gyrabblePendingScore, score);
+        setStateValue (live, StateKey::gyrabbleHighScoreEventCount, stateValue (preset, StateKey::gyrabbleHighScoreEventCount));
     }
     else if (fileLevel == PresetLevel::cat)
         whiskelPatch = captureParameterPatch();
     else
         zorvelPatch = captureParameterPatch();
 
-    live.setProperty ("whiskelMode", catLevel, nullptr);
-    live.setProperty ("gyrabbleMode", gameLevel, nullptr);
-    savePersistentCatModeSetting (catLevel);
+    setStateValue (live, StateKey::whiskelMode, level != Level::base);
+    setStateValue (live, StateKey::gyrabbleMode, level == Level::game);
+    savePersistentCatModeSetting (level != Level::base);
     return true;
 }

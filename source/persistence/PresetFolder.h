@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parameters/StateKeys.h"
 #include "persistence/FactoryPresetList.h"
 #include "persistence/HiddenFiles.h"
 
@@ -9,7 +10,8 @@
     visibility rule. The level getters of the processor are built from these. */
 namespace zorvel
 {
-enum class PresetLevel { base, cat, game };
+/** Each level has its own preset files. */
+using PresetLevel = Level;
 
 struct PresetLevelInfo
 {

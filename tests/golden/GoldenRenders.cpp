@@ -9,7 +9,6 @@ namespace
 {
 using host::MidiEventSpec;
 using host::RenderRequest;
-using Level = RenderRequest::Level;
 
 /** A render request written as one line of the table. */
 struct CaseBuilder

@@ -1,0 +1,86 @@
+#include "parameters/StateKeys.h"
+
+namespace zorvel
+{
+namespace
+{
+using T = StateValueType;
+using K = KeptBy;
+using R = RestoredBy;
+
+const juce::String none;
+
+//  key, type, default, kept, restored, set again after a restore, stored copy only
+const StateKeyInfo table[stateKeyCount] = {
+    { "whiskelMode", T::boolean, false, K::levelFlag, R::levelFlag, true, false },
+    { "sparksOn", T::boolean, true, K::asFlag, R::carried, true, false },
+    { "gyrabbleMode", T::boolean, false, K::catLevel, R::carriedAtCatLevel, true, false },
+    { "gyrabblePreviousOutput", T::real, -7.5, K::always, R::carried, true, false },
+    { "gyrabbleCurrentScore", T::integer, 0, K::always, R::carried, false, false },
+    { "gyrabblePlayerName", T::text, none, K::always, R::carried, false, false },
+    { "gyrabbleHighScoreEventCount", T::integer, 0, K::always, R::carried, false, false },
+    { "gyrabbleScoreboardOn", T::boolean, true, K::always, R::carried, false, false },
+    { "gyrabbleReturnPatchXml", T::text, none, K::whenNotEmpty, R::copiedWhenPresent, false, false },
+    { "gyrabbleReturnPage", T::integer, 0, K::always, R::copiedWhenPresent, false, false },
+    { "gyrabbleReturnSparksOn", T::boolean, true, K::always, R::copiedWhenPresent, false, false },
+    { "whiskelReturnPage", T::integer, 0, K::whilePresent, R::no, false, false },
+    { "gyrabbleTopScore1", T::integer, 0, K::always, R::carried, false, false },
+    { "gyrabbleTopName1", T::text, none, K::always, R::carried, false, false },
+    { "gyrabbleTopScore2", T::integer, 0, K::always, R::carried, false, false },
+    { "gyrabbleTopName2", T::text, none, K::always, R::carried, false, false },
+    { "gyrabbleTopScore3", T::integer, 0, K::always, R::carried, false, false },
+    { "gyrabbleTopName3", T::text, none, K::always, R::carried, false, false },
+    { "gyrabbleVoiceoversOn", T::boolean, true, K::dropped, R::no, false, false },
+    { "gyrabbleAltBackgroundLatched", T::boolean, false, K::dropped, R::no, false, false },
+    { "uiScalePercent", T::integer, 100, K::dropped, R::no, false, false },
+    { "gyrabblePendingNameToken", T::text, none, K::dropped, R::no, false, false },
+    { "gyrabblePendingScore", T::integer, 0, K::dropped, R::no, false, false },
+    { "zorvStateVersion", T::integer, 7, K::dropped, R::ignored, false, true },
+    { "zorvelPatchXml", T::text, none, K::dropped, R::patchSlot, false, true },
+    { "whiskelPatchXml", T::text, none, K::dropped, R::patchSlot, false, true },
+    { "gyrabblePatchXml", T::text, none, K::dropped, R::patchSlot, false, true },
+};
+static_assert (static_cast<int> (StateKey::gyrabblePatchXml) + 1 == stateKeyCount, "one table entry per key");
+} // namespace
+
+const StateKeyInfo& stateKeyInfo (int index) noexcept { return table[index]; }
+const StateKeyInfo& stateKeyInfo (StateKey key) noexcept { return table[static_cast<int> (key)]; }
+
+StateKey topScoreKey (int rank) noexcept
+{
+    constexpr StateKey keys[] { StateKey::gyrabbleTopScore1, StateKey::gyrabbleTopScore2, StateKey::gyrabbleTopScore3 };
+    return keys[juce::jlimit (1, 3, rank) - 1];
+}
+
+StateKey topNameKey (int rank) noexcept
+{
+    constexpr StateKey keys[] { StateKey::gyrabbleTopName1, StateKey::gyrabbleTopName2, StateKey::gyrabbleTopName3 };
+    return keys[juce::jlimit (1, 3, rank) - 1];
+}
+
+juce::var stateValue (const juce::ValueTree& tree, StateKey key)
+{
+    const auto& info = stateKeyInfo (key);
+    return tree.getProperty (info.id, info.defaultValue);
+}
+
+bool stateFlag (const juce::ValueTree& tree, StateKey key) { return (bool) stateValue (tree, key); }
+int stateInt (const juce::ValueTree& tree, StateKey key) { return (int) stateValue (tree, key); }
+double stateNumber (const juce::ValueTree& tree, StateKey key) { return (double) stateValue (tree, key); }
+juce::String stateText (const juce::ValueTree& tree, StateKey key) { return stateValue (tree, key).toString(); }
+
+void setStateValue (juce::ValueTree& tree, StateKey key, const juce::var& value)
+{
+    tree.setProperty (stateKeyId (key), value, nullptr);
+}
+
+void removeStateValue (juce::ValueTree& tree, StateKey key)
+{
+    tree.removeProperty (stateKeyId (key), nullptr);
+}
+
+bool hasStateValue (const juce::ValueTree& tree, StateKey key)
+{
+    return tree.hasProperty (stateKeyId (key));
+}
+} // namespace zorvel
