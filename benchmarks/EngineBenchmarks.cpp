@@ -1,7 +1,7 @@
 // Cost of rendering one second of audio at 48 kHz in blocks of 512 samples.
 // Run: build/benchmarks/zorvel-benchmarks
 
-#include "engine/PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 namespace zorvel::fuzz
 {

@@ -50,7 +50,7 @@ TEST (BlockDriver, AudioThreadNeverAllocatesLocksOrOpensFilesAndOutputStaysClean
             for (int blockSize : blocks)
             {
                 EngineRig rig (rate, cat, blockSize);
-                auto& p = rig.processor;
+                auto& p = rig.engine;
                 if (cat)
                 {
                     rig.set ("waveform", 12.0f);
@@ -106,7 +106,7 @@ TEST (BlockDriver, AudioThreadNeverAllocatesLocksOrOpensFilesAndOutputStaysClean
                     buffer.setSize (2, n, false, false, true);
                     {
                         zorvel::test::ScopedRealtimeCheck check;
-                        p.processBlock (buffer, midi);
+                        rig.process (buffer, midi);
                         ASSERT_EQ (check.allocations(), 0u) << "rate " << rate << " block " << blockSize << " cat " << cat;
                         ASSERT_EQ (check.locks(), 0u) << "rate " << rate << " block " << blockSize << " cat " << cat;
                         ASSERT_EQ (check.fileOpens(), 0u) << "rate " << rate << " block " << blockSize << " cat " << cat;
@@ -149,8 +149,8 @@ TEST (BlockDriver, NoteStartsOnItsSampleAndOnlyNoteOnsStartDrops)
     EXPECT_TRUE (identical (quietBlock, noisyBlock));
     EXPECT_FALSE (allZero (quietBlock));
     EXPECT_TRUE (identical (plain.run (4096), noisy.run (4096)));
-    EXPECT_EQ (noisy.processor.activeVoice.note, 48);
-    EXPECT_FALSE (noisy.processor.activeVoice.fadingOut);
+    EXPECT_EQ (noisy.engine.activeVoice.note, 48);
+    EXPECT_FALSE (noisy.engine.activeVoice.fadingOut);
 }
 
 TEST (BlockDriver, SecondNoteOnTheSameSampleReplacesTheFirstOutright)
@@ -201,10 +201,10 @@ TEST (BlockDriver, StopFadesTheHeldOutputThenStaysSilent)
             rig.set ("delayMix", 0.8f);
         }
         rig.block (8000, { { 0, noteOn (60) } });
-        const float held = rig.processor.lastOutput[0];
+        const float held = rig.engine.lastOutput[0];
         ASSERT_NE (held, 0.0f);
 
-        rig.processor.postStopRequest();
+        rig.engine.postStopRequest();
         const auto out = rig.block (1024);
         EXPECT_FLOAT_EQ (out.getSample (0, 0), held);
         EXPECT_NEAR (out.getSample (0, 220), held * 0.5f, std::abs (held) * 0.02f); // half-way down the raised cosine
@@ -220,13 +220,13 @@ TEST (BlockDriver, StopThenAuditionInOneBlockPlaysTheNewDrop)
 {
     EngineRig rig;
     rig.block (4000, { { 0, noteOn (30) } });
-    rig.processor.postStopRequest();
-    rig.processor.postAuditionRequest();
+    rig.engine.postStopRequest();
+    rig.engine.postAuditionRequest();
     const auto out = rig.block (4096);
-    EXPECT_TRUE (rig.processor.activeVoice.active);
-    EXPECT_EQ (rig.processor.activeVoice.note, 60);
-    EXPECT_FALSE (rig.processor.stopFlushPending);
-    EXPECT_EQ (rig.processor.stopFadeRemaining, 0);
+    EXPECT_TRUE (rig.engine.activeVoice.active);
+    EXPECT_EQ (rig.engine.activeVoice.note, 60);
+    EXPECT_FALSE (rig.engine.stopFlushPending);
+    EXPECT_EQ (rig.engine.stopFadeRemaining, 0);
     EXPECT_GT (out.getMagnitude (0, 2048, 2048), 0.01f);
 }
 
@@ -238,15 +238,15 @@ TEST (BlockDriver, VoiceOversAreOrderedAgainstStops)
     for (const auto& c : cases)
     {
         EngineRig rig;
-        rig.processor.oneShots[4].audio = constantClip (2000, 0.25f);
+        rig.engine.oneShots[4].audio = constantClip (2000, 0.25f);
         if (c.stopFirst)
-            rig.processor.postStopRequest();
-        rig.processor.postVoiceOverRequest (1);
+            rig.engine.postStopRequest();
+        rig.engine.postVoiceOverRequest (1);
         if (! c.stopFirst)
-            rig.processor.postStopRequest();
+            rig.engine.postStopRequest();
 
         const auto out = rig.block (512);
-        EXPECT_EQ (rig.processor.voiceOverPlaying.load(), c.plays) << c.what;
+        EXPECT_EQ (rig.engine.voiceOverPlaying.load(), c.plays) << c.what;
         EXPECT_EQ (allZero (out), ! c.plays) << c.what;
         if (c.plays)
         {
@@ -256,29 +256,29 @@ TEST (BlockDriver, VoiceOversAreOrderedAgainstStops)
 
     // The entering clip reports its end; its number is taken once.
     EngineRig rig;
-    rig.processor.oneShots[4].audio = constantClip (300, 0.1f);
-    rig.processor.postVoiceOverRequest (1);
-    const auto id = rig.processor.voiceOverRequestId.load();
+    rig.engine.oneShots[4].audio = constantClip (300, 0.1f);
+    rig.engine.postVoiceOverRequest (1);
+    const auto id = rig.engine.voiceOverRequestId.load();
     rig.block (512);
-    EXPECT_FALSE (rig.processor.voiceOverPlaying.load());
-    EXPECT_EQ (rig.processor.finishedVoiceOverId.load(), id);
+    EXPECT_FALSE (rig.engine.voiceOverPlaying.load());
+    EXPECT_EQ (rig.engine.finishedVoiceOverId.load(), id);
     EXPECT_TRUE (allZero (rig.block (512)));
 }
 
 TEST (BlockDriver, EnteringVoiceOverWithAnEmptyClipFinishesAtOnce)
 {
     EngineRig rig;
-    rig.processor.oneShots[4].audio.setSize (0, 0);
-    rig.processor.postVoiceOverRequest (1);
+    rig.engine.oneShots[4].audio.setSize (0, 0);
+    rig.engine.postVoiceOverRequest (1);
     rig.block (64);
-    EXPECT_EQ (rig.processor.finishedVoiceOverId.load(), rig.processor.voiceOverRequestId.load());
-    EXPECT_FALSE (rig.processor.voiceOverPlaying.load());
+    EXPECT_EQ (rig.engine.finishedVoiceOverId.load(), rig.engine.voiceOverRequestId.load());
+    EXPECT_FALSE (rig.engine.voiceOverPlaying.load());
 }
 
 TEST (BlockDriver, RequestsAreTakenOnceAndScoreSoundsReplaceEachOther)
 {
     EngineRig rig;
-    auto& p = rig.processor;
+    auto& p = rig.engine;
     for (int k = 6; k <= 9; ++k)
         p.oneShots[(size_t) k].audio = constantClip (20000, 0.1f * (float) (k - 5));
 
@@ -316,9 +316,9 @@ TEST (BlockDriver, QuietBaseLevelSettlesItsRampsSoTheNextNoteHasNone)
     rig.set ("limiterAmount", 1.0f);
     const auto out = rig.block (256);
     EXPECT_TRUE (allZero (out));
-    EXPECT_FALSE (rig.processor.outputGainSmoother.isSmoothing());
-    EXPECT_FLOAT_EQ (rig.processor.outputGainSmoother.getCurrentValue(), 1.0f);
-    EXPECT_FLOAT_EQ (rig.processor.limiterAmountSmoother.getCurrentValue(), 1.0f);
+    EXPECT_FALSE (rig.engine.outputGainSmoother.isSmoothing());
+    EXPECT_FLOAT_EQ (rig.engine.outputGainSmoother.getCurrentValue(), 1.0f);
+    EXPECT_FLOAT_EQ (rig.engine.limiterAmountSmoother.getCurrentValue(), 1.0f);
 }
 
 TEST (BlockDriver, TempoIsPolledAndHeldInRange)
@@ -332,7 +332,7 @@ TEST (BlockDriver, TempoIsPolledAndHeldInRange)
         rig.head.bpm = c.reported;
         rig.head.reportTempo = c.reports;
         rig.block (16);
-        EXPECT_DOUBLE_EQ (rig.processor.hostBpm.load(), c.expected) << c.reported;
+        EXPECT_DOUBLE_EQ (rig.engine.hostBpm.load(), c.expected) << c.reported;
     }
 
     // Polled every 20 ms of audio, not every block.
@@ -341,19 +341,19 @@ TEST (BlockDriver, TempoIsPolledAndHeldInRange)
     rig.block (16);
     rig.head.bpm = 140.0;
     rig.block (16);
-    EXPECT_DOUBLE_EQ (rig.processor.hostBpm.load(), 100.0);
+    EXPECT_DOUBLE_EQ (rig.engine.hostBpm.load(), 100.0);
     rig.run (882 - 32);
-    EXPECT_DOUBLE_EQ (rig.processor.hostBpm.load(), 100.0);
+    EXPECT_DOUBLE_EQ (rig.engine.hostBpm.load(), 100.0);
     rig.block (16);
-    EXPECT_DOUBLE_EQ (rig.processor.hostBpm.load(), 140.0);
+    EXPECT_DOUBLE_EQ (rig.engine.hostBpm.load(), 140.0);
 }
 
 TEST (BlockDriver, SampleRateIsAtLeast8000AndMonoOutputsWork)
 {
     EngineRig rig (4000.0);
-    EXPECT_DOUBLE_EQ (rig.processor.engineSampleRate.load(), 8000.0);
-    rig.processor.prepareToPlay (std::nan (""), 256);
-    EXPECT_DOUBLE_EQ (rig.processor.engineSampleRate.load(), 8000.0);
+    EXPECT_DOUBLE_EQ (rig.engine.engineSampleRate.load(), 8000.0);
+    rig.engine.prepare (std::nan (""));
+    EXPECT_DOUBLE_EQ (rig.engine.engineSampleRate.load(), 8000.0);
 
     EngineRig mono;
     const auto out = mono.block (4096, { { 0, noteOn (60) } }, 1);
@@ -381,7 +381,7 @@ TEST (BlockDriver, CatLevelTailIsFlushedAfterThreeQuietSeconds)
             firstQuietBlock = -1;
         else if (firstQuietBlock < 0)
             firstQuietBlock = b;
-        if (rig.processor.effectsFlushed)
+        if (rig.engine.effectsFlushed)
             flushedBlock = b;
     }
 
@@ -394,7 +394,7 @@ TEST (BlockDriver, CatLevelTailIsFlushedAfterThreeQuietSeconds)
     // From then on the output is exact silence, and a new note wakes the chain up again.
     EXPECT_TRUE (allZero (rig.run (44100)));
     const auto again = rig.block (4096, { { 0, noteOn (60) } });
-    EXPECT_FALSE (rig.processor.effectsFlushed);
+    EXPECT_FALSE (rig.engine.effectsFlushed);
     EXPECT_GT (again.getMagnitude (0, 0, 4096), 0.001f);
 }
 
@@ -425,7 +425,7 @@ TEST (BlockDriver, LimiterModeChangesCrossfadeLinearlyOverTenMillisecondsDuringA
         rig.set ("limiterAmount", 1.0f);
         rig.set ("limiterMode", mode);
         rig.block (64); // nothing sounds at the base level: the new mode applies at once
-        EXPECT_EQ (rig.processor.previousLimiterMode, rig.processor.currentLimiterMode);
+        EXPECT_EQ (rig.engine.previousLimiterMode, rig.engine.currentLimiterMode);
         rig.block (2048, { { 0, noteOn (72, 127) } });
     };
 
@@ -440,7 +440,7 @@ TEST (BlockDriver, LimiterModeChangesCrossfadeLinearlyOverTenMillisecondsDuringA
     const auto c = switching.block (1024);
 
     const int length = 441; // 10 ms at 44.1 kHz
-    EXPECT_EQ (switching.processor.limiterCrossfadeLength, length);
+    EXPECT_EQ (switching.engine.limiterCrossfadeLength, length);
     float largestDifference = 0.0f;
     for (int i = 0; i < 1024; ++i)
         for (int ch = 0; ch < 2; ++ch)
@@ -532,11 +532,11 @@ TEST (BlockDriver, OutputChannelsMonoStereoAndMore)
         for (int channels : { 1, 2, 3 })
         {
             EngineRig rig;
-            rig.processor.oneShots[(size_t) c.slot].audio = stereoClip (1000, 0.1f, 0.3f);
+            rig.engine.oneShots[(size_t) c.slot].audio = stereoClip (1000, 0.1f, 0.3f);
             if (c.slot == 1)
-                rig.processor.postCueRequest (1);
+                rig.engine.postCueRequest (1);
             else
-                rig.processor.postScoreSoundRequest (1);
+                rig.engine.postScoreSoundRequest (1);
 
             const auto out = rig.block (256, {}, channels);
             for (int i = 0; i < 256; ++i)
@@ -551,25 +551,25 @@ TEST (BlockDriver, OutputChannelsMonoStereoAndMore)
                     ASSERT_EQ (out.getSample (2, i), out.getSample (0, i)) << c.slot << " at " << i;
                 }
             }
-            EXPECT_EQ (rig.processor.lastOutput[0], out.getSample (0, 255));
-            EXPECT_EQ (rig.processor.lastOutput[1], out.getSample (channels > 1 ? 1 : 0, 255));
+            EXPECT_EQ (rig.engine.lastOutput[0], out.getSample (0, 255));
+            EXPECT_EQ (rig.engine.lastOutput[1], out.getSample (channels > 1 ? 1 : 0, 255));
         }
 }
 
 TEST (BlockDriver, ABufferWithoutChannelsStillMovesTheEngineOn)
 {
     EngineRig silentHost, listening;
-    silentHost.processor.oneShots[6].audio = constantClip (700, 0.2f);
-    listening.processor.oneShots[6].audio = constantClip (700, 0.2f);
-    silentHost.processor.postScoreSoundRequest (1);
-    listening.processor.postScoreSoundRequest (1);
+    silentHost.engine.oneShots[6].audio = constantClip (700, 0.2f);
+    listening.engine.oneShots[6].audio = constantClip (700, 0.2f);
+    silentHost.engine.postScoreSoundRequest (1);
+    listening.engine.postScoreSoundRequest (1);
 
     const auto none = silentHost.block (512, { { 0, noteOn (60) } }, 0);
     EXPECT_EQ (none.getNumChannels(), 0);
     listening.block (512, { { 0, noteOn (60) } });
 
     EXPECT_TRUE (identical (silentHost.block (1024), listening.block (1024)));
-    EXPECT_FALSE (silentHost.processor.oneShots[6].playing);
+    EXPECT_FALSE (silentHost.engine.oneShots[6].playing);
 }
 
 TEST (BlockDriver, OneShotsKeepTheirSpeedAtAnyRateAndStopBeforeTheirLastSample)
@@ -581,13 +581,13 @@ TEST (BlockDriver, OneShotsKeepTheirSpeedAtAnyRateAndStopBeforeTheirLastSample)
     for (const auto& c : cases)
     {
         EngineRig rig (c.engineRate);
-        auto& shot = rig.processor.oneShots[6]; // score sound: gain 1, no gain stage, no limiter
+        auto& shot = rig.engine.oneShots[6]; // score sound: gain 1, no gain stage, no limiter
         shot.audio = juce::AudioBuffer<float> (1, clipLength);
         for (int i = 0; i < clipLength; ++i)
             shot.audio.setSample (0, i, 0.001f * (float) (i + 1));
         shot.sourceSampleRate = c.clipRate;
 
-        rig.processor.postScoreSoundRequest (1);
+        rig.engine.postScoreSoundRequest (1);
         const auto out = rig.block (512);
 
         const double step = c.clipRate / c.engineRate;
@@ -608,7 +608,7 @@ TEST (BlockDriver, OneShotsKeepTheirSpeedAtAnyRateAndStopBeforeTheirLastSample)
 TEST (BlockDriver, RequestsPostedWithAStopAreDroppedButLaterGameClipsSound)
 {
     EngineRig rig;
-    auto& p = rig.processor;
+    auto& p = rig.engine;
     p.oneShots[1].audio = constantClip (5000, 0.3f);
     p.oneShots[6].audio = constantClip (5000, 0.25f);
     p.oneShots[4].audio = constantClip (5000, 0.2f);
@@ -645,7 +645,7 @@ TEST (BlockDriver, RequestsPostedWithAStopAreDroppedButLaterGameClipsSound)
 TEST (BlockDriver, ResetKeepsCuesPlayingBehindTheHeldFade)
 {
     EngineRig rig;
-    auto& p = rig.processor;
+    auto& p = rig.engine;
     p.oneShots[1].audio = constantClip (20000, 0.2f);
     p.postCueRequest (1);
     rig.block (300, { { 0, noteOn (60) } });
@@ -669,7 +669,7 @@ TEST (BlockDriver, ResetKeepsCuesPlayingBehindTheHeldFade)
 TEST (BlockDriver, PrepareToPlayResetsTheEngineButKeepsPendingRequests)
 {
     EngineRig rig;
-    auto& p = rig.processor;
+    auto& p = rig.engine;
     p.oneShots[1].audio = constantClip (20000, 0.2f);
     p.oneShots[4].audio = constantClip (20000, 0.2f);
     rig.set ("limiterMode", 0.0f);
@@ -687,7 +687,7 @@ TEST (BlockDriver, PrepareToPlayResetsTheEngineButKeepsPendingRequests)
     rig.set ("limiterMode", 1.0f);
     p.postVoiceOverRequest (2); // its number is reset with the rest: never played
     p.postAuditionRequest();    // flags survive: played by the first block
-    p.prepareToPlay (48000.0, 512);
+    p.prepare (48000.0);
 
     EXPECT_FALSE (p.activeVoice.active);
     for (const auto& shot : p.oneShots)
@@ -717,11 +717,11 @@ TEST (BlockDriver, MidiInEveryBlockKeepsTheIdleDetectorFromCounting)
     rig.block (512, { { 0, noteOn (60) } });
     for (int b = 0; b < 44100 * 6 / 512; ++b)
         rig.block (512, { { 17, juce::MidiMessage::midiClock() } });
-    EXPECT_FALSE (rig.processor.effectsFlushed);
-    EXPECT_EQ (rig.processor.quietSampleCount, 0);
+    EXPECT_FALSE (rig.engine.effectsFlushed);
+    EXPECT_EQ (rig.engine.quietSampleCount, 0);
 
     rig.run (44100 * 3 + 1024);
-    EXPECT_TRUE (rig.processor.effectsFlushed);
+    EXPECT_TRUE (rig.engine.effectsFlushed);
 }
 
 TEST (BlockDriver, MonoOutputFeedsTheLeftResultToBothLimiterInputs)
@@ -779,7 +779,7 @@ TEST (BlockDriver, EnteringVoiceOverCutShortIsNeverReportedFinished)
     for (auto cut : { Cut::newerVoiceOver, Cut::stop, Cut::prepare })
     {
         EngineRig rig;
-        auto& p = rig.processor;
+        auto& p = rig.engine;
         p.oneShots[4].audio = constantClip (20000, 0.1f);
         p.oneShots[5].audio = constantClip (20000, 0.1f);
         p.postVoiceOverRequest (1);
@@ -791,7 +791,7 @@ TEST (BlockDriver, EnteringVoiceOverCutShortIsNeverReportedFinished)
         else if (cut == Cut::stop)
             p.postStopRequest();
         else
-            p.prepareToPlay (44100.0, 512);
+            p.prepare (44100.0);
 
         rig.run (44100);
         EXPECT_EQ (p.finishedVoiceOverId.load(), 0u) << (int) cut;
@@ -801,7 +801,7 @@ TEST (BlockDriver, EnteringVoiceOverCutShortIsNeverReportedFinished)
 
     // A voice-over posted after a stop ends the stop's held fade at once.
     EngineRig rig;
-    auto& p = rig.processor;
+    auto& p = rig.engine;
     p.oneShots[4].audio = constantClip (20000, 0.1f);
     rig.block (2048, { { 0, noteOn (60) } });
     p.postStopRequest();
@@ -816,7 +816,7 @@ TEST (BlockDriver, EnteringVoiceOverCutShortIsNeverReportedFinished)
 TEST (BlockDriver, IdlePathKeepsTheModulationMovingAndSettlesTheRamps)
 {
     EngineRig rig (44100.0, true);
-    auto& p = rig.processor;
+    auto& p = rig.engine;
     rig.set ("lfo1Rate", 1.0f);
     rig.set ("dropTime", 0.1f);
     rig.block (512, { { 0, noteOn (60) } });
@@ -853,7 +853,7 @@ TEST (BlockDriver, LengthsRoundAsTheEngineDefinesThem)
     for (const auto& c : cases)
     {
         EngineRig rig (c.rate);
-        auto& p = rig.processor;
+        auto& p = rig.engine;
         rig.set ("dropTime", 5.0f);
         rig.block (2048, { { 0, noteOn (60) } });
 
@@ -886,8 +886,8 @@ TEST (BlockDriver, LengthsRoundAsTheEngineDefinesThem)
         tempo.head.bpm = 150.0;
         for (int i = 1; i < c.tempoPoll; ++i)
             tempo.block (1);
-        EXPECT_DOUBLE_EQ (tempo.processor.hostBpm.load(), 100.0) << c.rate;
+        EXPECT_DOUBLE_EQ (tempo.engine.hostBpm.load(), 100.0) << c.rate;
         tempo.block (1);
-        EXPECT_DOUBLE_EQ (tempo.processor.hostBpm.load(), 150.0) << c.rate;
+        EXPECT_DOUBLE_EQ (tempo.engine.hostBpm.load(), 150.0) << c.rate;
     }
 }

@@ -1,5 +1,6 @@
 #include "BinaryData.h"
-#include "engine/PluginProcessor.h"
+#include "processor/EmbeddedSoundLoading.h"
+#include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -209,7 +210,7 @@ TEST (CatSampleAnalysis, GainBringsThePeakTo095WithinLimits)
     for (const auto& c : cases)
     {
         auto s = makeSource (1, 1000, c.peak, 300, 700);
-        ZorvelAudioProcessor::analyseCatSampleRegion (s);
+        zorvel::analyseCatSampleRegion (s);
         EXPECT_NEAR (s.gain, c.gain, 1.0e-5f) << "peak " << c.peak;
     }
 }
@@ -233,7 +234,7 @@ TEST (CatSampleAnalysis, TinySilentOrClearedRecordingsKeepTheirWholeLengthAndUni
 
     for (auto& c : cases)
     {
-        ZorvelAudioProcessor::analyseCatSampleRegion (c.source);
+        zorvel::analyseCatSampleRegion (c.source);
         EXPECT_EQ (c.source.regionStart, 0) << c.what;
         EXPECT_EQ (c.source.regionEnd, c.length) << c.what;
         EXPECT_EQ (c.source.gain, 1.0f) << c.what;
@@ -268,7 +269,7 @@ TEST (CatSampleAnalysis, RegionKeeps12msAroundTheSound)
     for (const auto& c : cases)
     {
         auto s = makeSource (c.channels, c.length, 0.5f, c.loudStart, c.loudEnd, c.floorLevel, c.sampleRate, c.loudChannel);
-        ZorvelAudioProcessor::analyseCatSampleRegion (s);
+        zorvel::analyseCatSampleRegion (s);
         EXPECT_EQ (s.regionStart, c.expectedStart) << c.what;
         EXPECT_EQ (s.regionEnd, c.expectedEnd) << c.what;
         EXPECT_NEAR (s.gain, 1.9f, 1.0e-5f) << c.what;
@@ -281,7 +282,7 @@ TEST (CatSampleAnalysis, ASingleLoudSampleAtTheVeryEndIsFound)
     // last sample, so a click in the last sample still defines the region.
     auto s = makeSource (1, 2000, 0.0f, 0, 0);
     s.audio.setSample (0, 1999, 0.8f);
-    ZorvelAudioProcessor::analyseCatSampleRegion (s);
+    zorvel::analyseCatSampleRegion (s);
     EXPECT_EQ (s.regionStart, 1999 - 529);
     EXPECT_EQ (s.regionEnd, 2000);
     EXPECT_NEAR (s.gain, 0.95f / 0.8f, 1.0e-5f);
@@ -308,7 +309,7 @@ TEST (EmbeddedWavDecoding, SampleRateChannelsAndFieldsAfterDecoding)
         EmbeddedOneShot shot;
         shot.playing = true;
         shot.position = 12.0;
-        ZorvelAudioProcessor::loadEmbeddedWav (wav.getData(), wav.getSize(), shot);
+        zorvel::loadEmbeddedWav (wav.getData(), wav.getSize(), shot);
         EXPECT_EQ (shot.audio.getNumChannels(), c.channels) << c.what;
         EXPECT_EQ (shot.audio.getNumSamples(), 300) << c.what;
         EXPECT_EQ (shot.sourceSampleRate, c.expectedRate) << c.what;
@@ -322,7 +323,7 @@ TEST (EmbeddedWavDecoding, SampleRateChannelsAndFieldsAfterDecoding)
 
         CatSampleSource source;
         source.gain = 3.0f;
-        ZorvelAudioProcessor::loadCatSample (wav.getData(), wav.getSize(), 440.0f, source);
+        zorvel::loadCatSample (wav.getData(), wav.getSize(), 440.0f, source);
         EXPECT_EQ (source.audio.getNumChannels(), c.channels) << c.what;
         EXPECT_EQ (source.sourceSampleRate, c.expectedRate) << c.what;
         EXPECT_EQ (source.regionStart, 0) << c.what;
@@ -350,7 +351,7 @@ TEST (EmbeddedWavDecoding, BytesThatAreNoWavLeaveEmptyResetRecords)
         shot.sourceSampleRate = 96000.0;
         shot.playing = true;
         shot.position = 3.0;
-        ZorvelAudioProcessor::loadEmbeddedWav (c.data, c.size, shot);
+        zorvel::loadEmbeddedWav (c.data, c.size, shot);
         EXPECT_EQ (shot.audio.getNumSamples(), 0) << c.what;
         EXPECT_EQ (shot.sourceSampleRate, 44100.0) << c.what;
         EXPECT_FALSE (shot.playing) << c.what;
@@ -362,7 +363,7 @@ TEST (EmbeddedWavDecoding, BytesThatAreNoWavLeaveEmptyResetRecords)
         source.regionStart = 4;
         source.regionEnd = 9;
         source.gain = 2.0f;
-        ZorvelAudioProcessor::loadCatSample (c.data, c.size, 100.0f, source);
+        zorvel::loadCatSample (c.data, c.size, 100.0f, source);
         EXPECT_EQ (source.audio.getNumSamples(), 0) << c.what;
         EXPECT_EQ (source.sourceSampleRate, 44100.0) << c.what;
         EXPECT_EQ (source.regionStart, 0) << c.what;
@@ -380,7 +381,7 @@ TEST (EmbeddedWavDecoding, RootPitchIsClampedTo20To4000Hz)
     for (const auto& c : cases)
     {
         CatSampleSource source;
-        ZorvelAudioProcessor::loadCatSample (nullptr, 0, c.given, source);
+        zorvel::loadCatSample (nullptr, 0, c.given, source);
         EXPECT_EQ (source.rootHz, c.kept) << c.given;
     }
 }
@@ -389,7 +390,7 @@ TEST (EmbeddedWavDecoding, RootPitchIsClampedTo20To4000Hz)
 TEST (CatSampleDisplay, InterpolatesTheTrimmedRegionWithGain)
 {
     ZorvelAudioProcessor p;
-    auto& s = p.catSamples[3]; // waveform 13
+    auto& s = p.engine.catSamples[3]; // waveform 13
 
     s.audio.setSize (1, 8);
     const float values[8] = { 9.0f, 0.0f, 0.4f, 0.2f, -0.4f, 0.1f, 9.0f, 9.0f };
@@ -417,7 +418,7 @@ TEST (CatSampleDisplay, InterpolatesTheTrimmedRegionWithGain)
 TEST (CatSampleDisplay, MeansTheFirstTwoChannelsAndRepairsBadRegions)
 {
     ZorvelAudioProcessor p;
-    auto& s = p.catSamples[0]; // waveform 10
+    auto& s = p.engine.catSamples[0]; // waveform 10
 
     s.audio.setSize (3, 4);
     for (int i = 0; i < 4; ++i)
@@ -448,8 +449,8 @@ TEST (CatSampleDisplay, MeansTheFirstTwoChannelsAndRepairsBadRegions)
 TEST (CatSampleDisplay, OutsideTheCatWaveformsOrWithoutAudioGivesZero)
 {
     auto& p = sharedProcessor();
-    ASSERT_GT (p.catSamples[0].audio.getNumSamples(), 0);
-    ASSERT_GT (p.catSamples[19].audio.getNumSamples(), 0);
+    ASSERT_GT (p.engine.catSamples[0].audio.getNumSamples(), 0);
+    ASSERT_GT (p.engine.catSamples[19].audio.getNumSamples(), 0);
 
     for (const int index : { 9, 30, -1, 0, 100, std::numeric_limits<int>::min() })
         for (const float position : { 0.0f, 0.3f, 1.0f })
@@ -465,9 +466,9 @@ TEST (CatSampleDisplay, OutsideTheCatWaveformsOrWithoutAudioGivesZero)
     }
 
     ZorvelAudioProcessor q;
-    q.catSamples[5].audio.setSize (1, 1);
-    q.catSamples[5].audio.setSample (0, 0, 0.5f);
-    q.catSamples[6].audio.setSize (0, 0);
+    q.engine.catSamples[5].audio.setSize (1, 1);
+    q.engine.catSamples[5].audio.setSample (0, 0, 0.5f);
+    q.engine.catSamples[6].audio.setSize (0, 0);
     EXPECT_EQ (q.getCatSampleDisplayValue (15, 0.0f), 0.0f); // one sample only
     EXPECT_EQ (q.getCatSampleDisplayValue (16, 0.5f), 0.0f); // empty
 }
@@ -530,9 +531,9 @@ TEST (EmbeddedResources, ProcessorDecodesEveryClipInSlotOrder)
         const auto* data = BinaryData::getNamedResource (oneShotTable[slot], bytes);
         ASSERT_NE (data, nullptr) << oneShotTable[slot];
         EmbeddedOneShot reference;
-        ZorvelAudioProcessor::loadEmbeddedWav (data, (size_t) bytes, reference);
+        zorvel::loadEmbeddedWav (data, (size_t) bytes, reference);
 
-        const auto& shot = p.oneShots[slot];
+        const auto& shot = p.engine.oneShots[slot];
         EXPECT_GT (shot.audio.getNumSamples(), 0) << oneShotTable[slot];
         EXPECT_EQ (shot.audio.getNumSamples(), reference.audio.getNumSamples()) << oneShotTable[slot];
         EXPECT_EQ (shot.sourceSampleRate, 44100.0) << oneShotTable[slot];
@@ -547,10 +548,10 @@ TEST (EmbeddedResources, ProcessorDecodesEveryClipInSlotOrder)
         const auto* data = BinaryData::getNamedResource (catTable[k].resource, bytes);
         ASSERT_NE (data, nullptr) << catTable[k].resource;
         CatSampleSource reference;
-        ZorvelAudioProcessor::loadCatSample (data, (size_t) bytes, catTable[k].rootHz, reference);
-        ZorvelAudioProcessor::analyseCatSampleRegion (reference);
+        zorvel::loadCatSample (data, (size_t) bytes, catTable[k].rootHz, reference);
+        zorvel::analyseCatSampleRegion (reference);
 
-        const auto& s = p.catSamples[k];
+        const auto& s = p.engine.catSamples[k];
         EXPECT_EQ (s.audio.getNumSamples(), reference.audio.getNumSamples()) << catTable[k].file;
         EXPECT_EQ (s.rootHz, catTable[k].rootHz) << catTable[k].file;
         EXPECT_EQ (s.regionStart, reference.regionStart) << catTable[k].file;
@@ -566,7 +567,7 @@ TEST (EmbeddedResources, GameClipsLeaveHeadroomForTheUnlimitedPath)
     auto& p = sharedProcessor();
     const float minus6dB = juce::Decibels::decibelsToGain (-6.0f);
     for (size_t slot = 4; slot < 10; ++slot)
-        EXPECT_LE (peakOf (p.oneShots[slot].audio), minus6dB) << oneShotTable[slot];
+        EXPECT_LE (peakOf (p.engine.oneShots[slot].audio), minus6dB) << oneShotTable[slot];
 }
 
 TEST (EmbeddedResources, CatRecordingsHaveQuietEdgesAndSoundAtTheirRootPitch)
@@ -575,7 +576,7 @@ TEST (EmbeddedResources, CatRecordingsHaveQuietEdgesAndSoundAtTheirRootPitch)
 
     for (size_t k = 0; k < 20; ++k)
     {
-        const auto& s = p.catSamples[k];
+        const auto& s = p.engine.catSamples[k];
         const auto& row = catTable[k];
         const int length = s.audio.getNumSamples();
         const double seconds = length / s.sourceSampleRate;

@@ -20,7 +20,7 @@ struct GrainRig : VoiceRig
 
     void fill (int channels, int length, double sourceRate, float rootHz, const std::function<float (int, int)>& sample)
     {
-        auto& s = processor.catSamples[0];
+        auto& s = engine.catSamples[0];
         s.audio.setSize (channels, length);
         for (int ch = 0; ch < channels; ++ch)
             for (int i = 0; i < length; ++i)
@@ -46,7 +46,7 @@ struct GrainRig : VoiceRig
     int activeGrains() const
     {
         int n = 0;
-        for (const auto& g : processor.activeVoice.grains)
+        for (const auto& g : engine.activeVoice.grains)
             n += g.active ? 1 : 0;
         return n;
     }
@@ -271,7 +271,7 @@ TEST (GranularPlayer, ChannelsAreAveragedAndGainApplied)
 {
     GrainRig rig;
     rig.fill (2, 3 * 44100, 44100.0, 440.0f, [] (int ch, int) { return ch == 0 ? 1.0f : 0.2f; });
-    rig.processor.catSamples[0].gain = 1.9f;
+    rig.engine.catSamples[0].gain = 1.9f;
     const auto out = rig.play (2000);
     EXPECT_NEAR (out[1500], 0.6f * 1.9f * fullGrain, 1.0e-4f);
 }
@@ -344,8 +344,8 @@ TEST (GranularPlayer, AMissingRecordingIsSilentButTheDropRunsItsCourse)
         GrainRig rig;
         rig.settings.dropTime = 0.1f;
         rig.fill (c.channels, c.length, 44100.0, 440.0f, [] (int, int) { return 0.5f; });
-        rig.processor.catSamples[0].regionStart = c.regionStart;
-        rig.processor.catSamples[0].regionEnd = c.regionEnd;
+        rig.engine.catSamples[0].regionStart = c.regionStart;
+        rig.engine.catSamples[0].regionEnd = c.regionEnd;
 
         auto& v = rig.start (69);
         const auto out = rig.renderToEnd (v, 100000);
@@ -541,7 +541,7 @@ TEST (GranularPlayer, GrainsMoveWithTheirVoiceIntoTheTail)
 {
     GrainRig rig;
     rig.fillConstant (3 * 44100);
-    auto& p = rig.processor;
+    auto& p = rig.engine;
     rig.render (rig.start (69), 1000);
     ASSERT_EQ (rig.activeGrains(), 1);
 

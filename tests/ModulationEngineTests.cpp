@@ -1,5 +1,5 @@
 #include "RealtimeGuard.h"
-#include "engine/PluginProcessor.h"
+#include "engine/ModulationEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 
 namespace
 {
-using Settings = ZorvelAudioProcessor::RenderSettings;
-using Frame = ZorvelAudioProcessor::ModulationFrame;
-using State = ZorvelAudioProcessor::ModEngineState;
+using Settings = zorvel::RenderSettings;
+using Frame = zorvel::ModulationFrame;
+using State = zorvel::ModEngineState;
 
 constexpr int tPitch = zorvel::modPitch;
 constexpr int tFilter = zorvel::modFilter;
@@ -70,7 +70,7 @@ std::vector<Frame> renderFrames (const Settings& s, State& state, double sampleR
 {
     std::vector<Frame> frames ((size_t) count);
     for (auto& f : frames)
-        f = ZorvelAudioProcessor::renderModulationFrame (s, state, sampleRate, bpm);
+        f = zorvel::renderModulationFrame (s, state, sampleRate, bpm);
     return frames;
 }
 
@@ -217,7 +217,7 @@ TEST (ModulationEngine, PerSampleCallNeitherAllocatesNorLocks)
 
     zorvel::test::ScopedRealtimeCheck check;
     for (int i = 0; i < 48000; ++i)
-        sink = ZorvelAudioProcessor::renderModulationFrame (s, state, 48000.0, 133.0);
+        sink = zorvel::renderModulationFrame (s, state, 48000.0, 133.0);
 
     EXPECT_EQ (check.allocations(), 0u);
     EXPECT_EQ (check.locks(), 0u);
@@ -406,10 +406,10 @@ TEST (ModulationEngine, StepLengthFollowsRateOrTempo)
 
 TEST (ModulationEngine, StepPatternValueHoldsOutOfRangeInputs)
 {
-    EXPECT_FLOAT_EQ (ZorvelAudioProcessor::stepPatternValue (0, -3), -1.0f);
-    EXPECT_FLOAT_EQ (ZorvelAudioProcessor::stepPatternValue (0, 12), 1.0f);
-    EXPECT_FLOAT_EQ (ZorvelAudioProcessor::stepPatternValue (9, 0), -1.0f);      // Stairs
-    EXPECT_FLOAT_EQ (ZorvelAudioProcessor::stepPatternValue (-1, 1), -5.0f / 7.0f); // Up
+    EXPECT_FLOAT_EQ (zorvel::stepPatternValue (0, -3), -1.0f);
+    EXPECT_FLOAT_EQ (zorvel::stepPatternValue (0, 12), 1.0f);
+    EXPECT_FLOAT_EQ (zorvel::stepPatternValue (9, 0), -1.0f);      // Stairs
+    EXPECT_FLOAT_EQ (zorvel::stepPatternValue (-1, 1), -5.0f / 7.0f); // Up
 }
 
 //==============================================================================

@@ -122,8 +122,8 @@ TEST (PostFxChain, AudioPathNeverAllocatesOrLocks)
 
         // Neither a record prepared for another rate nor an unprepared one
         // resizes anything here.
-        ZorvelAudioProcessor::processPostFxSample (l, r, s, rig.frame, *rig.state, 48000.0, 120.0);
-        ZorvelAudioProcessor::processPostFxSample (l, r, s, rig.frame, unprepared, 44100.0, 120.0);
+        zorvel::processPostFxSample (l, r, s, rig.frame, *rig.state, 48000.0, 120.0);
+        zorvel::processPostFxSample (l, r, s, rig.frame, unprepared, 44100.0, 120.0);
     }
     zorvel::advancePostFxIdle (*rig.state, s, rig.frame, 4096, 44100.0, 120.0);
     rig.state->clearSignalHistory();
@@ -140,7 +140,7 @@ TEST (PostFxChain, UnpreparedRecordPassesFramesThrough)
     for (int i = 0; i < 100; ++i)
     {
         float l = 0.3f, r = -0.2f;
-        ZorvelAudioProcessor::processPostFxSample (l, r, s, frame, state, 44100.0, 120.0);
+        zorvel::processPostFxSample (l, r, s, frame, state, 44100.0, 120.0);
         EXPECT_EQ (l, 0.3f);
         EXPECT_EQ (r, -0.2f);
     }

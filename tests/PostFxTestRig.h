@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/PluginProcessor.h"
+#include "engine/PostFx.h"
 
 #include <cmath>
 #include <limits>
@@ -37,7 +37,7 @@ struct FxRig
 
     void process (float& l, float& r, const RenderSettings& s)
     {
-        ZorvelAudioProcessor::processPostFxSample (l, r, s, frame, *state, sampleRate, bpm);
+        processPostFxSample (l, r, s, frame, *state, sampleRate, bpm);
     }
 
     /** Runs a stereo signal through the chain and returns the output. */

@@ -1,6 +1,6 @@
 #include "PresetTestSupport.h"
 #include "TestSupport.h"
-#include "engine/PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 #include "persistence/PresetFolder.h"
 #include "persistence/SafeXml.h"
 

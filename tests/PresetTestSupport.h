@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EmbeddedResources.h"
+#include "persistence/EmbeddedResources.h"
 #include "persistence/HiddenFiles.h"
 
 #include <map>

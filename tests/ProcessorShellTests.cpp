@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 #include "editor/PluginEditor.h"
-#include "engine/PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 

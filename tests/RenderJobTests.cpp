@@ -1,6 +1,6 @@
-#include "EngineTestRig.h"
+#include "ProcessorTestRig.h"
 #include "TestSupport.h"
-#include "engine/PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 #include "persistence/RenderJob.h"
 #include "persistence/UserFolders.h"
 
@@ -245,7 +245,7 @@ TEST (RenderJob, TheExportIsTheDropThatTheEngineWouldPlay)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        zorvel::test::EngineRig rig (48000.0, c.catLevel);
+        zorvel::test::ProcessorRig rig (48000.0, c.catLevel);
         for (const auto& [id, value] : c.settings)
             rig.set (id, value);
 

@@ -12,20 +12,20 @@ TEST (RenderSettings, LevelGatesTheCatFieldsAndTheWaveformRange)
     rig.set ("stepSync", 0.0f);
     rig.set ("lfo2Target", 13.0f);
 
-    auto s = rig.processor.captureRenderSettings();
+    auto s = rig.engine.captureRenderSettings();
     EXPECT_EQ (s.waveform, 9);
     EXPECT_FLOAT_EQ (s.filterCutoff, 20000.0f);
     EXPECT_TRUE (s.stepSync);
 
-    rig.processor.whiskelModeActive.store (true);
-    s = rig.processor.captureRenderSettings();
+    rig.engine.whiskelModeActive.store (true);
+    s = rig.engine.captureRenderSettings();
     EXPECT_EQ (s.waveform, 15);
     EXPECT_FLOAT_EQ (s.filterCutoff, 300.0f);
     EXPECT_FALSE (s.stepSync);
     EXPECT_EQ (s.lfo2Target, 0); // its own rate is no target
 
     rig.set ("lfo2Target", 12.0f);
-    EXPECT_EQ (rig.processor.captureRenderSettings().lfo2Target, 12);
+    EXPECT_EQ (rig.engine.captureRenderSettings().lfo2Target, 12);
 }
 
 TEST (RenderSettings, SyncedDropTimeFollowsTheTempo)
@@ -38,8 +38,8 @@ TEST (RenderSettings, SyncedDropTimeFollowsTheTempo)
         EngineRig rig;
         rig.set ("dropSync", 1.0f);
         rig.set ("dropDivision", 6.0f);
-        rig.processor.hostBpm.store (c.bpm);
-        EXPECT_NEAR (rig.processor.captureRenderSettings().dropTime, c.seconds, 1.0e-6) << c.bpm;
+        rig.engine.hostBpm.store (c.bpm);
+        EXPECT_NEAR (rig.engine.captureRenderSettings().dropTime, c.seconds, 1.0e-6) << c.bpm;
     }
 
     EXPECT_NEAR (zorvel::divisionSeconds (19, 120.0), 0.0625 * 0.5, 1.0e-12); // "1/64"
@@ -49,23 +49,23 @@ TEST (RenderSettings, SyncedDropTimeFollowsTheTempo)
 TEST (RenderSettings, DerivedValues)
 {
     EngineRig rig;
-    auto s = rig.processor.captureRenderSettings();
+    auto s = rig.engine.captureRenderSettings();
     EXPECT_NEAR (s.curveExponent, 0.2726f, 1.0e-4f);
     EXPECT_NEAR (s.smoothingCoefficient, 0.000648f, 1.0e-6f);
 
     rig.set ("curve", 1.0f);
-    rig.processor.whiskelModeActive.store (true);
+    rig.engine.whiskelModeActive.store (true);
     struct Decay { float seconds; float norm; };
     for (const auto& d : { Decay { 0.1f, 0.0f }, Decay { 20.0f, 1.0f }, Decay { 1.8f, 0.5455f } })
     {
         rig.set ("reverbDecay", d.seconds);
-        s = rig.processor.captureRenderSettings();
+        s = rig.engine.captureRenderSettings();
         EXPECT_NEAR (s.reverbDecayNorm, d.norm, 1.0e-3f) << d.seconds;
     }
     EXPECT_NEAR (s.curveExponent, 5.657f, 1.0e-3f);
 
-    rig.processor.engineSampleRate.store (500.0);
-    EXPECT_NEAR (rig.processor.captureRenderSettings().smoothingCoefficient, 0.00064766407f, 1.0e-9f);
+    rig.engine.engineSampleRate.store (500.0);
+    EXPECT_NEAR (rig.engine.captureRenderSettings().smoothingCoefficient, 0.00064766407f, 1.0e-9f);
 }
 
 TEST (RenderSettings, ASyncedDropEndsOnTheBeatThroughTheWholeEngine)
@@ -85,13 +85,13 @@ TEST (RenderSettings, ASyncedDropEndsOnTheBeatThroughTheWholeEngine)
         if (rest.getSample (0, i) != 0.0f)
             last = i + 512;
     EXPECT_NEAR (last, 22050, 40);
-    EXPECT_FALSE (rig.processor.activeVoice.active);
+    EXPECT_FALSE (rig.engine.activeVoice.active);
 }
 
 namespace
 {
 using zorvel::Param;
-using Settings = ZorvelAudioProcessor::RenderSettings;
+using Settings = zorvel::RenderSettings;
 
 struct FloatField { Param param; float Settings::*field; float lo, hi; const char* name; };
 struct IntField { Param param; int Settings::*field; int lo, hi; const char* name; };
@@ -168,7 +168,7 @@ const IntField everyLevelInts[] = { ZV_INT (octave, -3, 3), ZV_INT (dropShape, 0
 /** Holds one cached value at a raw number the parameter itself would never take, for one capture. */
 struct RawOverride
 {
-    RawOverride (ZorvelAudioProcessor& p, Param param, float raw) : slot (*p.rawParameters[(size_t) param]), saved (slot.load())
+    RawOverride (zorvel::EngineShared& p, Param param, float raw) : slot (*p.rawParameters[(size_t) param]), saved (slot.load())
     {
         slot.store (raw);
     }
@@ -182,7 +182,7 @@ struct RawOverride
 TEST (RenderSettings, EachFieldReadsItsOwnParameterWithinItsLimits)
 {
     EngineRig rig;
-    auto& p = rig.processor;
+    auto& p = rig.engine;
     const Settings defaults;
 
     auto captureAt = [&] (bool cat)
@@ -263,7 +263,7 @@ TEST (RenderSettings, EachFieldReadsItsOwnParameterWithinItsLimits)
 TEST (RenderSettings, DefaultsAndMissingParametersMatchTheParameterDefaults)
 {
     EngineRig rig;
-    auto& p = rig.processor;
+    auto& p = rig.engine;
     const Settings defaults;
 
     // With every parameter at its default, the cat level reads the same values the

@@ -1,21 +1,22 @@
 #pragma once
 
-#include "TestSupport.h"
-#include "engine/PluginProcessor.h"
+#include "EngineTestRig.h"
 
 #include <cmath>
 #include <vector>
 
 namespace zorvel::test
 {
-/** A processor used only for its voices: the tests fill in the settings
-    themselves and call startVoice / renderVoiceSample directly. */
+/** An engine whose voices the tests play directly: they fill in the settings
+    themselves and call startVoice / renderVoiceSample. */
 struct VoiceRig
 {
     explicit VoiceRig (double rate = 44100.0, bool catLevel = false) : sampleRate (rate)
     {
-        processor.engineSampleRate.store (rate);
-        processor.whiskelModeActive.store (catLevel);
+        parameters.bind (engine.rawParameters);
+        loadEmbeddedSounds (engine.oneShots, engine.catSamples);
+        engine.engineSampleRate.store (rate);
+        engine.whiskelModeActive.store (catLevel);
         settings.whiskelModeActive = catLevel;
         settings.smoothingCoefficient = 1.0f - std::exp (-1.0f / (0.035f * (float) rate));
         settings.attackTime = 0.0f;
@@ -30,19 +31,19 @@ struct VoiceRig
         settings.curveExponent = std::pow (2.0f, 2.5f * c);
     }
 
-    void setWaveform (float w) { processor.rawParameters[(size_t) zorvel::Param::waveform]->store (w); }
+    void setWaveform (float w) { engine.rawParameters[(size_t) zorvel::Param::waveform]->store (w); }
 
     /** Starts a note and returns the new active voice. */
-    ZorvelAudioProcessor::Voice& start (int note = 69, float velocity = 1.0f)
+    Voice& start (int note = 69, float velocity = 1.0f)
     {
-        processor.startVoice (note, velocity);
-        return processor.activeVoice;
+        engine.startVoice (note, velocity);
+        return engine.activeVoice;
     }
 
-    float renderOne (ZorvelAudioProcessor::Voice& v) { return processor.renderVoiceSample (v, settings, frame, sampleRate); }
+    float renderOne (Voice& v) { return renderVoiceSample (v, settings, frame, sampleRate, engine.catSamples); }
 
     /** Renders n samples of a voice (zeros once it has ended). */
-    std::vector<float> render (ZorvelAudioProcessor::Voice& v, int n)
+    std::vector<float> render (Voice& v, int n)
     {
         std::vector<float> out ((size_t) n);
         for (auto& s : out)
@@ -51,7 +52,7 @@ struct VoiceRig
     }
 
     /** Renders until the voice ends (at most maxSamples). */
-    std::vector<float> renderToEnd (ZorvelAudioProcessor::Voice& v, int maxSamples)
+    std::vector<float> renderToEnd (Voice& v, int maxSamples)
     {
         std::vector<float> out;
         out.reserve ((size_t) maxSamples);
@@ -62,9 +63,10 @@ struct VoiceRig
 
     double sampleRate;
     ScopedTemporaryHome home;
-    ZorvelAudioProcessor processor;
-    ZorvelAudioProcessor::RenderSettings settings;
-    ZorvelAudioProcessor::ModulationFrame frame;
+    ParameterStore parameters;
+    EngineUnderTest engine;
+    RenderSettings settings;
+    ModulationFrame frame;
 };
 
 /** Times (in samples, fractional) of the rising zero crossings of x in [from, to). */

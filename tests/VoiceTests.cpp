@@ -377,8 +377,8 @@ TEST (DropVoice, EachStartGetsItsOwnNoise)
     VoiceRig rig;
     rig.setWaveform (4);
 
-    ZorvelAudioProcessor::Voice first = rig.start (60);
-    ZorvelAudioProcessor::Voice second = rig.start (60);
+    zorvel::Voice first = rig.start (60);
+    zorvel::Voice second = rig.start (60);
     const auto a = rig.render (first, 512);
     const auto b = rig.render (second, 512);
 
@@ -393,7 +393,7 @@ TEST (DropVoice, EachStartGetsItsOwnNoise)
     // A fresh processor plays the same sequence again, so renders are repeatable.
     VoiceRig again;
     again.setWaveform (4);
-    ZorvelAudioProcessor::Voice replay = again.start (60);
+    zorvel::Voice replay = again.start (60);
     EXPECT_TRUE (again.render (replay, 512) == a);
 }
 
@@ -468,10 +468,10 @@ TEST (StartVoice, AVoiceThatHasNotSoundedIsReplacedWithoutTail)
     rig.start (60);
     rig.start (64);
 
-    EXPECT_TRUE (rig.processor.activeVoice.active);
-    EXPECT_EQ (rig.processor.activeVoice.note, 64);
-    EXPECT_FALSE (rig.processor.tailVoice.active);
-    EXPECT_FALSE (rig.processor.declickActive);
+    EXPECT_TRUE (rig.engine.activeVoice.active);
+    EXPECT_EQ (rig.engine.activeVoice.note, 64);
+    EXPECT_FALSE (rig.engine.tailVoice.active);
+    EXPECT_FALSE (rig.engine.declickActive);
 }
 
 TEST (StartVoice, ASoundingVoiceFadesOutAsTheTail)
@@ -482,7 +482,7 @@ TEST (StartVoice, ASoundingVoiceFadesOutAsTheTail)
     rig.render (rig.start (24), 10);
     rig.start (72);
 
-    auto& p = rig.processor;
+    auto& p = rig.engine;
     EXPECT_EQ (p.activeVoice.note, 72);
     EXPECT_EQ (p.activeVoice.samplesRendered, 0);
     ASSERT_TRUE (p.tailVoice.active);
@@ -524,7 +524,7 @@ TEST (StartVoice, ADroppedTailLeavesADeclickRamp)
     for (const auto& c : cases)
     {
         VoiceRig rig (48000.0);
-        auto& p = rig.processor;
+        auto& p = rig.engine;
         rig.render (rig.start (60), 10);
         rig.start (62);
         rig.render (p.activeVoice, 10);
@@ -553,7 +553,7 @@ TEST (StartVoice, ADroppedTailLeavesADeclickRamp)
 TEST (StartVoice, AVoiceAlreadyFadingKeepsItsFade)
 {
     VoiceRig rig;
-    auto& p = rig.processor;
+    auto& p = rig.engine;
     rig.render (rig.start (60), 10);
     p.activeVoice.fadingOut = true;
     p.activeVoice.fadeLength = 100;
@@ -568,7 +568,7 @@ TEST (StartVoice, AVoiceAlreadyFadingKeepsItsFade)
 TEST (StartVoice, EndsAPendingStopAndRestartsTheModulationEnvelope)
 {
     VoiceRig rig;
-    auto& p = rig.processor;
+    auto& p = rig.engine;
     p.stopFlushPending = true;
     p.stopFadeRemaining = 100;
     p.stopFadeLength = 441;
@@ -618,7 +618,7 @@ TEST (StartVoice, TakesTheWaveformAndLevelAtTheStart)
 TEST (StartVoice, ResetsTheVoiceForTheNewNote)
 {
     VoiceRig rig;
-    auto& p = rig.processor;
+    auto& p = rig.engine;
     rig.render (rig.start (60), 100);
     p.activeVoice.grains[3].active = true;
     p.activeVoice.grainCountdown = 50;
@@ -643,7 +643,7 @@ TEST (StartVoice, ResetsTheVoiceForTheNewNote)
 TEST (DropVoice, RendersWithoutAllocatingOrLocking)
 {
     VoiceRig rig (44100.0, true);
-    auto& source = rig.processor.catSamples[0];
+    auto& source = rig.engine.catSamples[0];
     source.audio.setSize (1, 44100);
     for (int i = 0; i < 44100; ++i)
         source.audio.setSample (0, i, std::sin (2.0f * juce::MathConstants<float>::pi * 440.0f * (float) i / 44100.0f));
@@ -658,10 +658,10 @@ TEST (DropVoice, RendersWithoutAllocatingOrLocking)
         rig.render (rig.start (60), 10);
 
         zorvel::test::ScopedRealtimeCheck check;
-        rig.processor.startVoice (60, 1.0f);
+        rig.engine.startVoice (60, 1.0f);
         for (auto& s : out)
-            s = rig.processor.renderVoiceSample (rig.processor.activeVoice, rig.settings, rig.frame, 44100.0)
-                + rig.processor.renderVoiceSample (rig.processor.tailVoice, rig.settings, rig.frame, 44100.0);
+            s = zorvel::renderVoiceSample (rig.engine.activeVoice, rig.settings, rig.frame, 44100.0, rig.engine.catSamples)
+                + zorvel::renderVoiceSample (rig.engine.tailVoice, rig.settings, rig.frame, 44100.0, rig.engine.catSamples);
         EXPECT_EQ (check.allocations(), 0u) << "waveform " << waveform;
         EXPECT_EQ (check.locks(), 0u) << "waveform " << waveform;
     }

@@ -1,6 +1,7 @@
 #include "editor/PluginEditor.h"
 
-#include "engine/PluginProcessor.h"
+#include "processor/EditorFactory.h"
+#include "processor/PluginProcessor.h"
 
 ZorvelAudioProcessorEditor::ZorvelAudioProcessorEditor (ZorvelAudioProcessor& p)
     : AudioProcessorEditor (p), processorRef (p)
@@ -17,4 +18,9 @@ void ZorvelAudioProcessorEditor::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xffe2ebff));
     g.setFont (juce::Font (28.0f, juce::Font::bold));
     g.drawText (processorRef.getName(), getLocalBounds(), juce::Justification::centred);
+}
+
+juce::AudioProcessorEditor* createZorvelEditor (ZorvelAudioProcessor& processor)
+{
+    return new ZorvelAudioProcessorEditor (processor);
 }

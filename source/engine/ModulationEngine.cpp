@@ -1,4 +1,4 @@
-#include "engine/PluginProcessor.h"
+#include "engine/ModulationEngine.h"
 
 #include <cmath>
 
@@ -111,7 +111,7 @@ inline void accumulate (zorvel::ModulationFrame& frame, int target, double value
 } // namespace
 
 //==============================================================================
-float ZorvelAudioProcessor::stepPatternValue (int pattern, int step)
+float zorvel::stepPatternValue (int pattern, int step) noexcept
 {
     static constexpr float randomSteps[8] { -0.82f, 0.31f, 0.94f, -0.17f, 0.58f, -0.64f, 0.08f, 0.73f };
     static constexpr float stairSteps[8] { -1.0f, -1.0f, -0.33f, -0.33f, 0.33f, 0.33f, 1.0f, 1.0f };
@@ -130,9 +130,8 @@ float ZorvelAudioProcessor::stepPatternValue (int pattern, int step)
     }
 }
 
-ZorvelAudioProcessor::ModulationFrame ZorvelAudioProcessor::renderModulationFrame (const RenderSettings& settings,
-                                                                                  ModEngineState& state,
-                                                                                  double sampleRate, double bpm)
+zorvel::ModulationFrame zorvel::renderModulationFrame (const RenderSettings& settings, ModEngineState& state,
+                                                      double sampleRate, double bpm) noexcept
 {
     ModulationFrame frame;
 

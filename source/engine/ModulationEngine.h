@@ -1,6 +1,8 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "engine/RenderSettings.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
 
 namespace zorvel
 {
@@ -31,4 +33,11 @@ struct ModEngineState
     /** Back to the state after a reset: everything 0, the generator at its seed. */
     void reset() noexcept { *this = ModEngineState {}; }
 };
+
+/** Advances the modulation sources by one sample and returns their sum per target
+    (all zero below the cat level). Allocates nothing. */
+ModulationFrame renderModulationFrame (const RenderSettings& settings, ModEngineState& state, double sampleRate, double bpm) noexcept;
+
+/** Value -1..1 of step 0..7 of a step pattern (Up, Down, Alternate, Pulse, Random, Stairs). */
+float stepPatternValue (int pattern, int step) noexcept;
 } // namespace zorvel

@@ -1,4 +1,4 @@
-#include "engine/PluginProcessor.h"
+#include "engine/PostFx.h"
 
 #include <algorithm>
 #include <cmath>
@@ -348,9 +348,8 @@ void advancePostFxIdle (PostFxState& st, const RenderSettings& s, const Modulati
 } // namespace zorvel
 
 //==============================================================================
-void ZorvelAudioProcessor::processPostFxSample (float& left, float& right, const RenderSettings& settings,
-                                                const ModulationFrame& frame, PostFxState& state,
-                                                double sampleRate, double bpm)
+void zorvel::processPostFxSample (float& left, float& right, const RenderSettings& settings, const ModulationFrame& frame,
+                                  PostFxState& state, double sampleRate, double bpm) noexcept
 {
     // The chain belongs to the cat level. A record that was never prepared
     // passes the frame through: sizing its lines here would allocate on the

@@ -75,6 +75,11 @@ struct PostFxState
     JUCE_DECLARE_NON_COPYABLE (PostFxState)
 };
 
+/** Runs one stereo frame through the filter, delay and reverb, in place. Only at the
+    cat level and with a prepared record; otherwise the frame passes untouched. */
+void processPostFxSample (float& left, float& right, const RenderSettings& settings, const ModulationFrame& frame,
+                          PostFxState& state, double sampleRate, double bpm) noexcept;
+
 /** Advances the chain's free-running phases by numSamples frames without any
     audio, as the block driver does while the cat level idles: the filter's
     automatic modulator (with its sample-and-hold draws), the delay warble,

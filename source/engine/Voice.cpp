@@ -1,5 +1,6 @@
+#include "engine/Voice.h"
+
 #include "engine/GranularPlayer.h"
-#include "engine/PluginProcessor.h"
 
 #include <cmath>
 
@@ -146,70 +147,9 @@ void zorvel::startVoiceForNote (Voice& voice, int note, float velocity, int wave
     voice.catSampleIndex = catLevel && waveform >= 10 ? waveform - 10 : -1;
 }
 
-void ZorvelAudioProcessor::startVoice (int note, float velocity)
-{
-    effectsFlushed = false;
-    quietSampleCount = 0;
-
-    if (stopFlushPending)
-    {
-        flushPostFx();
-        stopFlushPending = false;
-        stopFadeRemaining = 0;
-        stopFadeLength = 0;
-    }
-
-    const bool catLevel = whiskelModeActive.load (std::memory_order_relaxed);
-    const auto* waveformValue = rawParameters[(size_t) zorvel::Param::waveform];
-    const int waveform = juce::jlimit (0, catLevel ? 29 : 9,
-                                       waveformValue != nullptr ? juce::roundToInt (waveformValue->load (std::memory_order_relaxed)) : 0);
-    const double sr = engineSampleRate.load (std::memory_order_relaxed);
-
-    // A voice that has already sounded moves to the tail and fades there; one
-    // that has not rendered a sample yet is simply replaced.
-    if (activeVoice.active && activeVoice.samplesRendered >= 1)
-    {
-        const float vanishing = (tailVoice.active ? tailLastOutput : 0.0f) + (declickActive ? declickValue : 0.0f);
-
-        tailVoice = Voice {};
-        tailLastOutput = 0.0f;
-
-        if (std::abs (vanishing) < 1.0e-7f)
-        {
-            declickActive = false;
-            declickStart = declickValue = 0.0f;
-            declickLength = 0;
-        }
-        else
-        {
-            declickActive = true;
-            declickStart = declickValue = vanishing;
-            declickLength = juce::jmax ((juce::int64) 1, (juce::int64) std::llround (0.006 * sr));
-        }
-
-        declickPosition = 0;
-
-        tailVoice = activeVoice;
-
-        if (! tailVoice.fadingOut)
-        {
-            tailVoice.fadingOut = true;
-            tailVoice.fadeLength = juce::jmax ((juce::int64) 1, (juce::int64) std::llround (0.012 * sr));
-            tailVoice.fadePosition = 0;
-        }
-    }
-
-    zorvel::startVoiceForNote (activeVoice, note, velocity, waveform, catLevel);
-
-    voiceRandomState = voiceRandomState * 1664525u + 1013904223u;
-    activeVoice.randomState = voiceRandomState ^ ((juce::uint32) activeVoice.note * 2654435761u) ^ 0x9E3779B9u;
-
-    modState.envelopeSamples = 0;
-}
-
 //==============================================================================
-float ZorvelAudioProcessor::renderVoiceSample (Voice& voice, const RenderSettings& settings, const ModulationFrame& frame,
-                                               double sampleRate) const
+float zorvel::renderVoiceSample (Voice& voice, const RenderSettings& settings, const ModulationFrame& frame,
+                                 double sampleRate, const CatSampleBank& catSamples) noexcept
 {
     if (! voice.active)
         return 0.0f;

@@ -1,6 +1,9 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "engine/EmbeddedSounds.h"
+#include "engine/RenderSettings.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
 
@@ -52,4 +55,11 @@ struct Voice
     velocity, pitch, waveform, starting phase and cat sample. The caller seeds
     `randomState`. `waveform` is already limited to the level's range. */
 void startVoiceForNote (Voice& voice, int note, float velocity, int waveform, bool catLevel) noexcept;
+
+/** The next sample of a voice: its pitch along the drop, the oscillator or the granular
+    player (with the voice's cat recording from the bank), the attack and release
+    envelope, velocity and any fade; advances the voice by one sample and ends it when
+    the drop is complete. 0 for a voice that is not active. */
+float renderVoiceSample (Voice& voice, const RenderSettings& settings, const ModulationFrame& frame, double sampleRate,
+                         const CatSampleBank& catSamples) noexcept;
 } // namespace zorvel

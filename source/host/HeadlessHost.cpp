@@ -1,6 +1,6 @@
 #include "host/HeadlessHost.h"
 
-#include "engine/PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 #include <cmath>
 

@@ -1,5 +1,4 @@
-#include "engine/PluginProcessor.h"
-#include "parameters/ParameterTable.h"
+#include "parameters/ParameterLayout.h"
 
 #include <cmath>
 
@@ -28,38 +27,37 @@ juce::NormalisableRange<float> rangeOf (const zorvel::ParameterInfo& info)
 }
 } // namespace
 
-juce::AudioProcessorValueTreeState::ParameterLayout ZorvelAudioProcessor::createParameterLayout()
+namespace zorvel
+{
+std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterInfo& info)
+{
+    const juce::ParameterID id { info.id, 1 };
+
+    switch (info.kind)
+    {
+        case ParamKind::floating:
+            return std::make_unique<juce::AudioParameterFloat> (id, info.name, rangeOf (info), static_cast<float> (info.defaultValue));
+        case ParamKind::choice:
+            return std::make_unique<juce::AudioParameterChoice> (id, info.name, namesOf (*info.choices), static_cast<int> (info.defaultValue));
+        case ParamKind::boolean:
+            break;
+    }
+    return std::make_unique<juce::AudioParameterBool> (id, info.name, info.defaultValue != 0.0);
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
     std::vector<std::unique_ptr<juce::RangedAudioParameter>> parameters;
-    parameters.reserve (zorvel::parameterCount);
+    parameters.reserve (parameterCount);
 
-    for (int i = 0; i < zorvel::parameterCount; ++i)
-    {
-        const auto& info = zorvel::parameterInfo (i);
-        const juce::ParameterID id { info.id, 1 };
-
-        switch (info.kind)
-        {
-            case zorvel::ParamKind::floating:
-                parameters.push_back (std::make_unique<juce::AudioParameterFloat> (
-                    id, info.name, rangeOf (info), static_cast<float> (info.defaultValue)));
-                break;
-            case zorvel::ParamKind::choice:
-                parameters.push_back (std::make_unique<juce::AudioParameterChoice> (
-                    id, info.name, namesOf (*info.choices), static_cast<int> (info.defaultValue)));
-                break;
-            case zorvel::ParamKind::boolean:
-                parameters.push_back (std::make_unique<juce::AudioParameterBool> (id, info.name, info.defaultValue != 0.0));
-                break;
-        }
-    }
+    for (int i = 0; i < parameterCount; ++i)
+        parameters.push_back (makeParameter (parameterInfo (i)));
 
     return { parameters.begin(), parameters.end() };
 }
 
-juce::StringArray ZorvelAudioProcessor::getLfoDivisionNames()
+juce::StringArray lfoDivisionChoiceNames()
 {
-    auto names = namesOf (zorvel::divisionNames);
-    names.add ("1/64");
-    return names;
+    return namesOf (lfoDivisionNames);
 }
+} // namespace zorvel

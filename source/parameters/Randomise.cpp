@@ -1,4 +1,7 @@
-#include "engine/PluginProcessor.h"
+#include "parameters/Randomise.h"
+
+#include "parameters/Divisions.h"
+#include "parameters/ParameterTable.h"
 
 #include <array>
 #include <cmath>
@@ -133,16 +136,11 @@ int pickDropDivision (juce::Random& random, double bpm)
 }
 } // namespace
 
-void ZorvelAudioProcessor::randomiseGyrabblePatch()
+void zorvel::randomiseGyrabblePatch (PatchBook& book, juce::Random& random, double bpm)
 {
-    juce::Random random; // seeded from the system
-    randomiseGyrabblePatch (random);
-}
-
-void ZorvelAudioProcessor::randomiseGyrabblePatch (juce::Random& random)
-{
-    const juce::ScopedLock lock (patchLock);
-    const double bpm = hostBpm.load (std::memory_order_relaxed);
+    const juce::ScopedLock lock (book.getPatchLock());
+    auto& apvts = book.apvts;
+    auto& undoManager = book.undoManager;
     const ParameterWriter write { apvts };
 
     // Edits still waiting in the parameters go into the tree now, so that they
@@ -151,7 +149,7 @@ void ZorvelAudioProcessor::randomiseGyrabblePatch (juce::Random& random)
     undoManager.beginNewTransaction ("Gyrabble randomise");
 
     // Uniform pass over everything that has no shaped value.
-    for (auto* p : getParameters())
+    for (auto* p : apvts.processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
             if (! isProtected (ranged->getParameterID()))
                 write.setNormalised (*ranged, random.nextFloat());

@@ -1,5 +1,6 @@
-#include "engine/PluginProcessor.h"
-#include "parameters/StateKeys.h"
+#include "persistence/PluginState.h"
+
+#include "persistence/ModeFile.h"
 #include "persistence/SafeXml.h"
 
 
@@ -37,43 +38,41 @@ juce::ValueTree withoutStorageKeys (const juce::ValueTree& stored)
 }
 
 /** The patch slot whose text a stored-copy key holds. */
-juce::ValueTree& slotOfText (ZorvelAudioProcessor& p, StateKey key)
+juce::ValueTree& slotOfText (zorvel::PatchBook& p, StateKey key)
 {
     return key == StateKey::zorvelPatchXml ? p.zorvelPatch : key == StateKey::whiskelPatchXml ? p.whiskelPatch : p.gyrabblePatch;
 }
 } // namespace
 
-void ZorvelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+namespace zorvel
 {
-    using namespace zorvel;
-    const juce::ScopedLock lock (patchLock);
-
-    activeLevelPatchSlot() = captureParameterPatch().createCopy();
+void writePluginState (PatchBook& book, juce::MemoryBlock& destData)
+{
+    const juce::ScopedLock lock (book.getPatchLock());
+    book.activeLevelPatchSlot() = book.captureParameterPatch().createCopy();
 
     // The level and the stored-copy keys, in table order: a key the live tree already
     // holds keeps its place, the others are appended.
-    auto stored = apvts.copyState();
+    auto stored = book.apvts.copyState();
     for (int i = 0; i < stateKeyCount; ++i)
     {
         const auto& key = stateKeyInfo (i);
         const auto k = static_cast<StateKey> (i);
         if (key.restored == RestoredBy::levelFlag)
-            stored.setProperty (key.id, whiskelModeActive.load (std::memory_order_relaxed), nullptr);
+            stored.setProperty (key.id, book.levelFlag().load (std::memory_order_relaxed), nullptr);
         else if (key.restored == RestoredBy::patchSlot)
-            stored.setProperty (key.id, patchText (slotOfText (*this, k)), nullptr);
+            stored.setProperty (key.id, patchText (slotOfText (book, k)), nullptr);
         else if (key.storedCopyOnly)
             stored.setProperty (key.id, key.defaultValue, nullptr);
     }
 
     destData.reset();
     if (auto xml = stored.createXml())
-        copyXmlToBinary (*xml, destData);
+        juce::AudioProcessor::copyXmlToBinary (*xml, destData);
 }
 
-void ZorvelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+void restorePluginState (PatchBook& book, const void* data, int sizeInBytes)
 {
-    using namespace zorvel;
-
     // Everything here reads outside input: check the frame, then parse with the safe reader.
     if (data == nullptr || sizeInBytes < 9)
         return;
@@ -91,10 +90,11 @@ void ZorvelAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (xml == nullptr)
         return;
 
-    const juce::ScopedLock lock (patchLock);
+    const juce::ScopedLock lock (book.getPatchLock());
+    auto& live = book.apvts.state;
 
     const auto stored = juce::ValueTree::fromXml (*xml);
-    if (! stored.isValid() || stored.getType() != apvts.state.getType())
+    if (! stored.isValid() || stored.getType() != live.getType())
         return;
 
     const bool level = stateFlag (stored, StateKey::whiskelMode);
@@ -117,8 +117,8 @@ void ZorvelAudioProcessor::setStateInformation (const void* data, int sizeInByte
     {
         if (level)
         {
-            catText = gameFlag ? whiskelInitPatch.createCopy() : stripped.createCopy();
-            baseText = defaultPatch.createCopy();
+            catText = gameFlag ? book.whiskelInitPatch.createCopy() : stripped.createCopy();
+            baseText = book.defaultPatch.createCopy();
         }
         else
         {
@@ -126,9 +126,9 @@ void ZorvelAudioProcessor::setStateInformation (const void* data, int sizeInByte
         }
     }
 
-    zorvelPatch = baseText.isValid() ? baseText.createCopy() : defaultPatch.createCopy();
-    whiskelPatch = catText.isValid() ? catText.createCopy() : (level ? whiskelInitPatch.createCopy() : juce::ValueTree());
-    gyrabblePatch = gameText.isValid() ? gameText.createCopy() : juce::ValueTree();
+    book.zorvelPatch = baseText.isValid() ? baseText.createCopy() : book.defaultPatch.createCopy();
+    book.whiskelPatch = catText.isValid() ? catText.createCopy() : (level ? book.whiskelInitPatch.createCopy() : juce::ValueTree());
+    book.gyrabblePatch = gameText.isValid() ? gameText.createCopy() : juce::ValueTree();
 
     // The carried keys, taken as stored (with their defaults when absent).
     juce::var carried[stateKeyCount];
@@ -146,21 +146,22 @@ void ZorvelAudioProcessor::setStateInformation (const void* data, int sizeInByte
             carried[i] = value;
     }
 
-    whiskelModeActive.store (level, std::memory_order_relaxed);
+    book.setLevelFlag (level);
 
     for (int i = 0; i < stateKeyCount; ++i)
         if (const auto r = stateKeyInfo (i).restored; r == RestoredBy::carried || r == RestoredBy::carriedAtCatLevel)
-            apvts.state.setProperty (stateKeyInfo (i).id, carried[i], nullptr);
+            live.setProperty (stateKeyInfo (i).id, carried[i], nullptr);
 
-    applyParameterPatch (stripped);
+    book.applyParameterPatch (stripped);
 
     for (int i = 0; i < stateKeyCount; ++i)
         if (stateKeyInfo (i).setAgainAfterRestore)
-            apvts.state.setProperty (stateKeyInfo (i).id, carried[i], nullptr);
+            live.setProperty (stateKeyInfo (i).id, carried[i], nullptr);
 
     for (int i = 0; i < stateKeyCount; ++i)
         if (const auto& key = stateKeyInfo (i); key.restored == RestoredBy::copiedWhenPresent && stored.hasProperty (key.id))
-            apvts.state.setProperty (key.id, stored.getProperty (key.id), nullptr);
+            live.setProperty (key.id, stored.getProperty (key.id), nullptr);
 
-    savePersistentCatModeSetting (level);
+    modefile::write (level);
 }
+} // namespace zorvel

@@ -1,7 +1,7 @@
 #include "persistence/PresetFiles.h"
 
-#include "engine/PluginProcessor.h"
 #include "persistence/HiddenFiles.h"
+#include "persistence/ModeFile.h"
 #include "persistence/PresetFolder.h"
 #include "persistence/SafeXml.h"
 #include "persistence/ScoreGuard.h"
@@ -116,15 +116,13 @@ bool isInsideFolder (const juce::File& file, const juce::File& folder)
     return inner.isNotEmpty() && outer.isNotEmpty() && inner.startsWith (outer + "/") && inner.length() > outer.length() + 1;
 #endif
 }
-} // namespace zorvel
 
 //==============================================================================
-bool ZorvelAudioProcessor::saveUserPreset (const juce::File& file)
+bool saveUserPreset (PatchBook& book, const juce::File& file)
 {
-    using namespace zorvel;
-    const juce::ScopedLock lock (patchLock);
+    const juce::ScopedLock lock (book.getPatchLock());
 
-    const auto level = currentLevel();
+    const auto level = book.currentLevel();
     const bool catLevel = level != Level::base;
     const bool gameLevel = level == Level::game;
     const auto& info = presetLevelInfo (level);
@@ -144,7 +142,7 @@ bool ZorvelAudioProcessor::saveUserPreset (const juce::File& file)
     if (target.exists())
         return false;
 
-    auto preset = captureParameterPatch();
+    auto preset = book.captureParameterPatch();
     setStateValue (preset, StateKey::whiskelMode, catLevel);
     setStateValue (preset, StateKey::gyrabbleMode, gameLevel);
     preset.setProperty (info.versionAttribute, info.version, nullptr);
@@ -154,7 +152,7 @@ bool ZorvelAudioProcessor::saveUserPreset (const juce::File& file)
 
     if (gameLevel)
     {
-        const auto& live = apvts.state;
+        const auto& live = book.apvts.state;
         int score = storedScore (stateValue (live, StateKey::gyrabbleCurrentScore));
         const auto name = stateText (live, StateKey::gyrabblePlayerName);
 
@@ -192,10 +190,8 @@ bool ZorvelAudioProcessor::saveUserPreset (const juce::File& file)
     return true;
 }
 
-bool ZorvelAudioProcessor::loadUserPreset (const juce::File& file)
+bool loadUserPreset (PatchBook& book, const juce::File& file)
 {
-    using namespace zorvel;
-
     const auto extension = asciiLowerCase (file.getFileExtension());
     PresetLevel fileLevel;
     if (extension == ".zrvel")
@@ -207,9 +203,9 @@ bool ZorvelAudioProcessor::loadUserPreset (const juce::File& file)
     else
         return false;
 
-    const juce::ScopedLock lock (patchLock);
+    const juce::ScopedLock lock (book.getPatchLock());
 
-    const auto level = currentLevel();
+    const auto level = book.currentLevel();
     if (fileLevel != level)
         return false;
 
@@ -230,9 +226,9 @@ bool ZorvelAudioProcessor::loadUserPreset (const juce::File& file)
         return false;
 
     // Values that are not finite numbers are skipped by the patch application, like missing parameters.
-    applyParameterPatch (preset);
+    book.applyParameterPatch (preset);
 
-    auto& live = apvts.state;
+    auto& live = book.apvts.state;
     if (fileLevel == PresetLevel::game)
     {
         int score = 0;
@@ -249,13 +245,12 @@ bool ZorvelAudioProcessor::loadUserPreset (const juce::File& file)
         setStateValue (live, StateKey::gyrabblePendingScore, score);
         setStateValue (live, StateKey::gyrabbleHighScoreEventCount, stateValue (preset, StateKey::gyrabbleHighScoreEventCount));
     }
-    else if (fileLevel == PresetLevel::cat)
-        whiskelPatch = captureParameterPatch();
     else
-        zorvelPatch = captureParameterPatch();
+        book.levelPatchSlot (fileLevel) = book.captureParameterPatch();
 
     setStateValue (live, StateKey::whiskelMode, level != Level::base);
     setStateValue (live, StateKey::gyrabbleMode, level == Level::game);
-    savePersistentCatModeSetting (level != Level::base);
+    modefile::write (level != Level::base);
     return true;
 }
+} // namespace zorvel

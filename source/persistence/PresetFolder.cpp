@@ -1,7 +1,6 @@
 #include "persistence/PresetFolder.h"
 
-#include "engine/EmbeddedResources.h"
-#include "engine/PluginProcessor.h"
+#include "persistence/EmbeddedResources.h"
 #include "persistence/UserFolders.h"
 
 #include <atomic>
@@ -259,19 +258,3 @@ juce::File preparePresetFolder (PresetLevel level, HiddenFileFlags& flags)
     return folder;
 }
 } // namespace zorvel
-
-//==============================================================================
-juce::File ZorvelAudioProcessor::getZorvelPresetDirectory()
-{
-    return zorvel::preparePresetFolder (zorvel::PresetLevel::base, zorvel::presetHiddenFileFlags());
-}
-
-juce::File ZorvelAudioProcessor::getWhiskelPresetDirectory()
-{
-    return zorvel::preparePresetFolder (zorvel::PresetLevel::cat, zorvel::presetHiddenFileFlags());
-}
-
-juce::File ZorvelAudioProcessor::getGyrabblePresetDirectory()
-{
-    return zorvel::preparePresetFolder (zorvel::PresetLevel::game, zorvel::presetHiddenFileFlags());
-}

@@ -1,6 +1,6 @@
 #include "persistence/RenderJob.h"
 
-#include "engine/PluginProcessor.h"
+#include "engine/DropRenderer.h"
 #include "persistence/UserFolders.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -129,13 +129,8 @@ bool renderShouldStop() noexcept
     return juce::Thread::currentThreadShouldExit();
 }
 
-float outputGainFactor (float dB) noexcept
-{
-    return dB <= -100.0f ? 0.0f : std::pow (10.0f, dB / 20.0f);
-}
-
 /** Renders the drop described by `settings` into `target`. Runs on the render thread. */
-RenderResult renderDropToFile (const ZorvelAudioProcessor& processor, const juce::File& target,
+RenderResult renderDropToFile (const zorvel::CatSampleBank& catSamples, double bpm, const juce::File& target,
                                const zorvel::RenderSettings& settings, double rate)
 {
     namespace er = zorvel::exportrender;
@@ -173,17 +168,10 @@ RenderResult renderDropToFile (const ZorvelAudioProcessor& processor, const juce
     };
 
     // Private engine state: nothing here is shared with the audio thread.
-    ZorvelAudioProcessor::Voice voice;
-    er::startExportVoice (voice, settings);
+    auto renderer = std::make_unique<zorvel::DropRenderer>();
+    renderer->prepare (rate, settings.outputGain, settings.limiterAmount, settings.limiterMode);
+    er::startExportVoice (renderer->activeVoice, settings);
 
-    ZorvelAudioProcessor::ModEngineState modulation;
-
-    auto effects = std::make_unique<ZorvelAudioProcessor::PostFxState>();
-    effects->prepare (rate);
-
-    zorvel::LimiterFrameState limiter;
-
-    const double bpm = processor.hostBpm.load (std::memory_order_relaxed);
     const juce::int64 totalFrames = er::renderFrameCount (settings, rate, bpm);
 
     constexpr int blockFrames = 512;
@@ -192,8 +180,6 @@ RenderResult renderDropToFile (const ZorvelAudioProcessor& processor, const juce
     juce::AudioBuffer<float> block (2, blockFrames);
     std::vector<int> chunkLeft ((size_t) chunkFrames), chunkRight ((size_t) chunkFrames);
     const int* chunkChannels[] = { chunkLeft.data(), chunkRight.data(), nullptr };
-
-    const float limiterRate = (float) rate;
 
     for (juce::int64 done = 0; done < totalFrames;)
     {
@@ -207,23 +193,12 @@ RenderResult renderDropToFile (const ZorvelAudioProcessor& processor, const juce
 
         for (int i = 0; i < frames; ++i)
         {
-            const auto frame = ZorvelAudioProcessor::renderModulationFrame (settings, modulation, rate, bpm);
-            float left = processor.renderVoiceSample (voice, settings, frame, rate);
+            // The same frame as the block driver's: voices, effect chain, output stage.
+            float left = 0.0f;
+            const auto frame = renderer->renderVoices (settings, catSamples, rate, bpm, left);
             float right = left;
-
-            ZorvelAudioProcessor::processPostFxSample (left, right, settings, frame, *effects, rate, bpm);
-
-            const float dB = settings.outputGain
-                             + (settings.whiskelModeActive ? 12.0f * frame.amount[zorvel::modOutput] : 0.0f);
-            const float gain = outputGainFactor (dB);
-            left *= gain;
-            right *= gain;
-            if (! std::isfinite (left))
-                left = 0.0f;
-            if (! std::isfinite (right))
-                right = 0.0f;
-
-            zorvel::applyLimiterModeFrame (settings.limiterMode, settings.limiterAmount, limiterRate, left, right, limiter);
+            zorvel::processPostFxSample (left, right, settings, frame, renderer->postFx, rate, bpm);
+            renderer->renderOutputStage (left, right, frame, 2, rate);
 
             outLeft[i] = left;
             outRight[i] = right;
@@ -255,28 +230,31 @@ RenderResult renderDropToFile (const ZorvelAudioProcessor& processor, const juce
 }
 } // namespace
 
-void ZorvelAudioProcessor::exportCurrentDropToFileAsync (const juce::File& targetFile,
-                                                         std::function<void (bool, const juce::String&)> onComplete)
+namespace zorvel::exportrender
+{
+void exportDropToFileAsync (juce::ThreadPool& pool, std::atomic<bool>& busy, const CatSampleBank& catSamples,
+                            const std::atomic<double>& hostBpm, const juce::File& targetFile, const RenderSettings& settings,
+                            double engineRate, std::function<void (bool, const juce::String&)> onComplete)
 {
     bool expected = false;
-    if (! exportInProgress.compare_exchange_strong (expected, true))
+    if (! busy.compare_exchange_strong (expected, true))
         return; // one export at a time; this request is dropped without a report
 
     const auto target = targetFile.withFileExtension ("wav");
-    const auto settings = captureRenderSettings();
-    const double rate = zorvel::exportrender::renderSampleRate (engineSampleRate.load (std::memory_order_relaxed));
+    const double rate = renderSampleRate (engineRate);
 
-    auto task = [processor = this, target, settings, rate]() -> RenderResult
+    auto task = [&busy, &catSamples, &hostBpm, target, settings, rate]() -> RenderResult
     {
         // However the render ends, the next export may start as soon as it has.
         struct ReleaseClaim
         {
             std::atomic<bool>& flag;
             ~ReleaseClaim() { flag.store (false); }
-        } release { processor->exportInProgress };
+        } release { busy };
 
-        return renderDropToFile (*processor, target, settings, rate);
+        return renderDropToFile (catSamples, hostBpm.load (std::memory_order_relaxed), target, settings, rate);
     };
 
-    renderThreadPool.addJob (new RenderJob (std::move (task), std::move (onComplete)), true);
+    pool.addJob (new RenderJob (std::move (task), std::move (onComplete)), true);
 }
+} // namespace zorvel::exportrender

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "engine/EmbeddedSounds.h"
 #include "engine/RenderSettings.h"
 #include "engine/Voice.h"
 
 #include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <functional>
 
 /** Pieces of the offline drop export that its callers and tests use directly. */
 namespace zorvel::exportrender
@@ -31,4 +35,13 @@ void startExportVoice (Voice& voice, const RenderSettings& settings) noexcept;
 /** One float sample as a 32-bit integer for the WAV writer: clipped at -1 and 1,
     rounded with halves to even; anything that is not a number writes 0. */
 int toWriterSample (float x) noexcept;
+
+/** Renders one drop of the snapshot to a 24-bit stereo WAV at renderSampleRate(engineRate)
+    on the pool's worker and reports (true, path) or (false, message) on the message
+    thread. `busy` is claimed by compare-exchange first (a second export while one runs is
+    dropped without a report) and released however the render ends. The cat recordings
+    and the tempo are read while the render runs: their owner outlives the pool's jobs. */
+void exportDropToFileAsync (juce::ThreadPool& pool, std::atomic<bool>& busy, const CatSampleBank& catSamples,
+                            const std::atomic<double>& hostBpm, const juce::File& targetFile, const RenderSettings& settings,
+                            double engineRate, std::function<void (bool, const juce::String&)> onComplete);
 } // namespace zorvel::exportrender

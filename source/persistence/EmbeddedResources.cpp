@@ -1,4 +1,4 @@
-#include "engine/EmbeddedResources.h"
+#include "persistence/EmbeddedResources.h"
 
 #include <BinaryData.h>
 

@@ -1,4 +1,4 @@
-#include "engine/PluginProcessor.h"
+#include "engine/Engine.h"
 
 #include <cmath>
 #include <limits>
@@ -7,30 +7,6 @@ namespace
 {
 constexpr float idleThreshold = 1.58489329e-5f; // -96 dBFS
 constexpr float cueGains[10] = { 0.20597f, 1.0f, 1.0f, 1.0f, 0.7079458f, 0.7079458f, 1.0f, 1.0f, 1.0f, 1.0f };
-
-/** Float equality with a relative tolerance that also behaves for negative values. */
-bool approximatelyEqual (float a, float b) noexcept
-{
-    const float difference = std::abs (a - b);
-    return difference <= std::numeric_limits<float>::epsilon() * std::max (std::abs (a), std::abs (b))
-           || difference < std::numeric_limits<float>::min();
-}
-
-float gainFromDb (float dB) noexcept
-{
-    return dB > -100.0f ? std::pow (10.0f, dB * 0.05f) : 0.0f;
-}
-
-void retarget (juce::SmoothedValue<float>& ramp, float target) noexcept
-{
-    if (! approximatelyEqual (target, ramp.getTargetValue()))
-        ramp.setTargetValue (target);
-}
-
-void jumpToTarget (juce::SmoothedValue<float>& ramp) noexcept
-{
-    ramp.setCurrentAndTargetValue (ramp.getTargetValue());
-}
 
 /** Adds the next sample of a playing one-shot to the two output channels (one when mono). */
 void playOneShot (zorvel::EmbeddedOneShot& shot, float gain, double engineRate, int outputChannels, float& c0, float& c1) noexcept
@@ -65,38 +41,24 @@ void playOneShot (zorvel::EmbeddedOneShot& shot, float gain, double engineRate, 
 }
 } // namespace
 
+namespace zorvel
+{
 //==============================================================================
-void ZorvelAudioProcessor::flushPostFx()
-{
-    postFx.flush();
-}
-
-void ZorvelAudioProcessor::resetModState()
-{
-    modState = ModEngineState {};
-}
-
-void ZorvelAudioProcessor::beginVoiceFade (Voice& voice)
+void Engine::beginVoiceFade (Voice& voice) noexcept
 {
     if (! voice.active || voice.fadingOut)
         return;
 
     voice.fadingOut = true;
-    voice.fadeLength = std::max<juce::int64> (1, std::llround ((double) 0.012f * engineSampleRate.load (std::memory_order_relaxed)));
+    voice.fadeLength = std::max<juce::int64> (1, std::llround ((double) 0.012f * shared.engineSampleRate.load (std::memory_order_relaxed)));
     voice.fadePosition = 0;
 }
 
 //==============================================================================
-void ZorvelAudioProcessor::prepareToPlay (double sampleRate, int)
+void Engine::prepare (double sampleRate)
 {
     const double sr = sampleRate >= 8000.0 ? sampleRate : 8000.0; // NaN fails the test too
-    engineSampleRate.store (sr, std::memory_order_relaxed);
-
-    activeVoice = Voice {};
-    tailVoice = Voice {};
-    declickActive = false;
-    declickStart = tailLastOutput = declickValue = 0.0f;
-    declickLength = declickPosition = 0;
+    shared.engineSampleRate.store (sr, std::memory_order_relaxed);
 
     for (auto& shot : oneShots)
     {
@@ -105,14 +67,14 @@ void ZorvelAudioProcessor::prepareToPlay (double sampleRate, int)
     }
 
     activeVoiceOverKind = 0;
-    voiceOverPlaying.store (false, std::memory_order_relaxed);
-    requestCounter.store (0);
-    stopRequestId.store (0);
-    voiceOverRequestId.store (0);
-    voiceOverRequestKind.store (0);
-    scoreSoundRequest.store (0);
+    shared.voiceOverPlaying.store (false, std::memory_order_relaxed);
+    shared.requestCounter.store (0);
+    shared.stopRequestId.store (0);
+    shared.voiceOverRequestId.store (0);
+    shared.voiceOverRequestKind.store (0);
+    shared.scoreSoundRequest.store (0);
     lastHandledVoiceOverId = 0;
-    finishedVoiceOverId.store (0, std::memory_order_relaxed);
+    shared.finishedVoiceOverId.store (0, std::memory_order_relaxed);
     playingEnterVoiceOverId = 0;
 
     tempoPollCountdown = 0;
@@ -120,24 +82,14 @@ void ZorvelAudioProcessor::prepareToPlay (double sampleRate, int)
     heldOutput[0] = heldOutput[1] = lastOutput[0] = lastOutput[1] = 0.0f;
     voiceRandomState = 0x6d2b79f5;
 
-    const int rampLength = (int) std::floor (0.03 * sr);
-    auto cached = [this] (zorvel::Param p, float fallback)
+    auto cached = [this] (Param p)
     {
-        const auto* v = rawParameters[(size_t) p];
-        return v != nullptr ? v->load (std::memory_order_relaxed) : fallback;
+        const auto* v = shared.rawParameters[(size_t) p];
+        return v != nullptr ? v->load (std::memory_order_relaxed) : (float) parameterInfo (p).defaultValue;
     };
 
-    outputGainSmoother.reset (rampLength);
-    outputGainSmoother.setCurrentAndTargetValue (gainFromDb (cached (zorvel::Param::outputGain, -7.5f)));
-    limiterAmountSmoother.reset (rampLength);
-    limiterAmountSmoother.setCurrentAndTargetValue (cached (zorvel::Param::limiterAmount, 0.5f));
-
-    currentLimiterMode = previousLimiterMode = juce::jlimit (0, 2, juce::roundToInt (cached (zorvel::Param::limiterMode, 2.0f)));
-    limiterState = zorvel::LimiterFrameState {};
-    limiterCrossfadeLength = limiterCrossfadePosition = 0;
-
-    resetModState();
-    postFx.prepare (sr);
+    DropRenderer::prepare (sr, cached (Param::outputGain), cached (Param::limiterAmount),
+                           juce::roundToInt (cached (Param::limiterMode)));
 
     effectsFlushed = false;
     quietSampleCount = 0;
@@ -145,20 +97,20 @@ void ZorvelAudioProcessor::prepareToPlay (double sampleRate, int)
 }
 
 //==============================================================================
-void ZorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+void Engine::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, juce::AudioPlayHead* playHead) noexcept
 {
     juce::ScopedNoDenormals noDenormals;
     buffer.clear();
 
     const int numSamples = buffer.getNumSamples();
-    const double sr = engineSampleRate.load (std::memory_order_relaxed);
+    const double sr = shared.engineSampleRate.load (std::memory_order_relaxed);
     const int stopFadeSamples = std::max (1, juce::roundToInt (0.01 * sr));
 
     // Tempo, polled every 20 ms of audio.
     if (tempoPollCountdown <= 0)
     {
-        double candidate = hostBpm.load (std::memory_order_relaxed);
-        if (auto* head = getPlayHead())
+        double candidate = shared.hostBpm.load (std::memory_order_relaxed);
+        if (auto* head = playHead)
             if (const auto position = head->getPosition())
                 if (const auto bpm = position->getBpm())
                     candidate = *bpm;
@@ -166,11 +118,11 @@ void ZorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         if (! (std::isfinite (candidate) && candidate > 0.0))
             candidate = 120.0;
 
-        hostBpm.store (juce::jlimit (20.0, 400.0, candidate), std::memory_order_relaxed);
+        shared.hostBpm.store (juce::jlimit (20.0, 400.0, candidate), std::memory_order_relaxed);
         tempoPollCountdown = std::max<juce::int64> (1, std::llround (0.02 * sr));
     }
     tempoPollCountdown -= numSamples;
-    const double bpm = hostBpm.load (std::memory_order_relaxed);
+    const double bpm = shared.hostBpm.load (std::memory_order_relaxed);
 
     auto wake = [this]
     {
@@ -188,7 +140,7 @@ void ZorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     auto endPendingStop = [this]
     {
-        flushPostFx();
+        postFx.flush();
         stopFlushPending = false;
         stopFadeRemaining = stopFadeLength = 0;
     };
@@ -207,36 +159,32 @@ void ZorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     };
 
     // Stop: fade the voices, hold and fade the last output, drop every cue.
-    if (stopRequested.exchange (false))
+    if (shared.stopRequested.exchange (false))
     {
         wake();
         beginVoiceFade (activeVoice);
         beginVoiceFade (tailVoice);
         armHeldFade();
-        for (auto& r : oneShotRequests)
+        for (auto& r : shared.oneShotRequests)
             r.store (false);
         stopShots (0, 9);
-        scoreSoundRequest.store (0);
+        shared.scoreSoundRequest.store (0);
         activeVoiceOverKind = 0;
-        voiceOverPlaying.store (false, std::memory_order_relaxed);
+        shared.voiceOverPlaying.store (false, std::memory_order_relaxed);
         playingEnterVoiceOverId = 0;
     }
 
     // Reset after a level switch: silence the voices at once and flush everything.
-    if (resetRequested.exchange (false))
+    if (shared.resetRequested.exchange (false))
     {
-        activeVoice = Voice {};
-        tailVoice = Voice {};
-        declickActive = false;
-        declickStart = declickValue = 0.0f;
-        declickLength = declickPosition = 0;
-        flushPostFx();
-        resetModState();
+        resetVoices();
+        postFx.flush();
+        modState.reset();
         wake();
         armHeldFade();
     }
 
-    if (auditionRequested.exchange (false))
+    if (shared.auditionRequested.exchange (false))
     {
         wake();
         if (stopFlushPending)
@@ -247,11 +195,11 @@ void ZorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     }
 
     // Voice-overs: a stop numbered after the request cancels it.
-    const auto voiceOverId = voiceOverRequestId.load (std::memory_order_acquire);
+    const auto voiceOverId = shared.voiceOverRequestId.load (std::memory_order_acquire);
     if (voiceOverId > lastHandledVoiceOverId)
     {
         lastHandledVoiceOverId = voiceOverId;
-        if (voiceOverId > stopRequestId.load())
+        if (voiceOverId > shared.stopRequestId.load())
         {
             if (stopFlushPending || stopFadeRemaining > 0)
             {
@@ -261,27 +209,27 @@ void ZorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
             wake();
             stopShots (4, 9);
 
-            const int kind = voiceOverRequestKind.load();
+            const int kind = shared.voiceOverRequestKind.load();
             if (kind == 1)
             {
                 const bool plays = startShot (4);
                 playingEnterVoiceOverId = voiceOverId;
                 activeVoiceOverKind = plays ? 1 : 0;
-                voiceOverPlaying.store (plays, std::memory_order_relaxed);
+                shared.voiceOverPlaying.store (plays, std::memory_order_relaxed);
                 if (! plays)
-                    finishedVoiceOverId.store (voiceOverId, std::memory_order_relaxed);
+                    shared.finishedVoiceOverId.store (voiceOverId, std::memory_order_relaxed);
             }
             else if (kind == 2)
             {
                 const bool plays = startShot (5);
                 activeVoiceOverKind = plays ? 2 : 0;
-                voiceOverPlaying.store (plays, std::memory_order_relaxed);
+                shared.voiceOverPlaying.store (plays, std::memory_order_relaxed);
                 playingEnterVoiceOverId = 0;
             }
         }
     }
 
-    if (const int k = scoreSoundRequest.exchange (0); k != 0)
+    if (const int k = shared.scoreSoundRequest.exchange (0); k != 0)
     {
         wake();
         stopShots (6, 9);
@@ -291,7 +239,7 @@ void ZorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     for (int k = 0; k < 4; ++k)
     {
-        if (! oneShotRequests[(size_t) k].exchange (false) || oneShots[(size_t) k].audio.getNumSamples() == 0)
+        if (! shared.oneShotRequests[(size_t) k].exchange (false) || oneShots[(size_t) k].audio.getNumSamples() == 0)
             continue;
 
         wake();
@@ -300,27 +248,19 @@ void ZorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         if (k == 3) stopShots (2, 2);
     }
 
-    const RenderSettings settings = captureRenderSettings();
+    const RenderSettings settings = shared.captureRenderSettings();
     if (settings.whiskelModeActive != lastBlockWhiskelMode)
     {
         if (! settings.whiskelModeActive)
         {
-            flushPostFx();
-            resetModState();
+            postFx.flush();
+            modState.reset();
         }
         wake();
         lastBlockWhiskelMode = settings.whiskelModeActive;
     }
 
-    retarget (outputGainSmoother, gainFromDb (settings.outputGain));
-    retarget (limiterAmountSmoother, settings.limiterAmount);
-    if (settings.limiterMode != currentLimiterMode)
-    {
-        previousLimiterMode = currentLimiterMode;
-        currentLimiterMode = settings.limiterMode;
-        limiterCrossfadeLength = std::max (1, juce::roundToInt (0.01 * sr));
-        limiterCrossfadePosition = 0;
-    }
+    followOutputSettings (settings, sr);
 
     auto somethingSounds = [this, &midi]
     {
@@ -334,10 +274,7 @@ void ZorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     auto settleRamps = [this, &settings]
     {
-        jumpToTarget (outputGainSmoother);
-        jumpToTarget (limiterAmountSmoother);
-        previousLimiterMode = currentLimiterMode = settings.limiterMode;
-        limiterCrossfadePosition = limiterCrossfadeLength;
+        settleOutputStage (settings.limiterMode);
         lastOutput[0] = lastOutput[1] = 0.0f;
     };
 
@@ -358,7 +295,7 @@ void ZorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         ModulationFrame frame;
         for (int i = 0; i < numSamples; ++i)
             frame = renderModulationFrame (settings, modState, sr, bpm);
-        zorvel::advancePostFxIdle (postFx, settings, frame, numSamples, sr, bpm);
+        advancePostFxIdle (postFx, settings, frame, numSamples, sr, bpm);
         settleRamps();
         return;
     }
@@ -411,55 +348,25 @@ void ZorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 }
 
 //==============================================================================
-void ZorvelAudioProcessor::renderRange (int start, int end, juce::AudioBuffer<float>& buffer, const RenderSettings& settings,
-                                        double bpm, float& blockPeak)
+void Engine::renderRange (int start, int end, juce::AudioBuffer<float>& buffer, const RenderSettings& settings, double bpm,
+                          float& blockPeak) noexcept
 {
-    const double sr = engineSampleRate.load (std::memory_order_relaxed);
+    const double sr = shared.engineSampleRate.load (std::memory_order_relaxed);
     const int numChannels = buffer.getNumChannels();
     const int virtualChannels = numChannels == 1 ? 1 : 2;
     auto* const* channels = buffer.getArrayOfWritePointers();
 
     for (int i = start; i < end; ++i)
     {
-        const ModulationFrame frame = renderModulationFrame (settings, modState, sr, bpm);
-
-        const float a = activeVoice.active ? renderVoiceSample (activeVoice, settings, frame, sr) : 0.0f;
-        const float b = tailVoice.active ? renderVoiceSample (tailVoice, settings, frame, sr) : 0.0f;
-        tailLastOutput = b;
-
-        float d = 0.0f;
-        if (declickActive)
-        {
-            const auto length = declickLength;
-            const auto q = declickPosition;
-            if (length > 0)
-            {
-                const double theta = length == 1 ? juce::MathConstants<double>::pi
-                                                 : juce::MathConstants<double>::pi * juce::jlimit (0.0, 1.0, (double) q / (double) (length - 1));
-                d = declickStart * (float) (0.5 * std::cos (theta) + 0.5);
-            }
-            declickPosition = q + 1;
-            if (declickPosition >= length)
-            {
-                declickActive = false;
-                declickStart = 0.0f;
-                declickLength = declickPosition = 0;
-                declickValue = 0.0f;
-            }
-            else
-            {
-                declickValue = d;
-            }
-        }
-
-        float left = a + b + d;
+        float left = 0.0f;
+        const ModulationFrame frame = renderVoices (settings, catSamples, sr, bpm, left);
         float right = left;
 
         if (settings.whiskelModeActive && ! stopFlushPending)
             processPostFxSample (left, right, settings, frame, postFx, sr, bpm);
         else if (stopFlushPending && ! activeVoice.active && ! tailVoice.active && ! declickActive && stopFadeRemaining <= 0)
         {
-            flushPostFx();
+            postFx.flush();
             stopFlushPending = false;
         }
 
@@ -467,31 +374,10 @@ void ZorvelAudioProcessor::renderRange (int start, int end, juce::AudioBuffer<fl
             blockPeak = std::max ({ blockPeak, std::abs (left), std::abs (right) });
 
         // Cue sounds join before the gain and the limiter.
-        float c0 = left, c1 = right;
         for (int k = 0; k < 4; ++k)
-            playOneShot (oneShots[(size_t) k], cueGains[k], sr, virtualChannels, c0, c1);
+            playOneShot (oneShots[(size_t) k], cueGains[k], sr, virtualChannels, left, right);
 
-        const float modulation = frame.amount[zorvel::modOutput];
-        const float gain = outputGainSmoother.getNextValue() * (modulation != 0.0f ? std::pow (10.0f, modulation * 12.0f * 0.05f) : 1.0f);
-        left = c0 * gain;
-        right = virtualChannels > 1 ? c1 * gain : left;
-
-        const float amount = limiterAmountSmoother.getNextValue();
-        const auto srf = (float) sr;
-        if (limiterCrossfadePosition < limiterCrossfadeLength)
-        {
-            float l1 = left, r1 = right, l2 = left, r2 = right;
-            zorvel::applyLimiterModeFrame (previousLimiterMode, amount, srf, l1, r1, limiterState);
-            zorvel::applyLimiterModeFrame (currentLimiterMode, amount, srf, l2, r2, limiterState);
-            const float w = limiterCrossfadeLength < 2 ? 1.0f : (float) limiterCrossfadePosition / (float) (limiterCrossfadeLength - 1);
-            left = l1 + (l2 - l1) * w;
-            right = r1 + (r2 - r1) * w;
-            ++limiterCrossfadePosition;
-        }
-        else
-        {
-            zorvel::applyLimiterModeFrame (currentLimiterMode, amount, srf, left, right, limiterState);
-        }
+        renderOutputStage (left, right, frame, virtualChannels, sr);
 
         // A stop or reset replaces everything above with the held, fading output.
         if (stopFlushPending)
@@ -511,8 +397,8 @@ void ZorvelAudioProcessor::renderRange (int start, int end, juce::AudioBuffer<fl
         }
 
         // Game clips come last and pass neither gain nor limiter.
-        c0 = left;
-        c1 = virtualChannels > 1 ? right : left;
+        float c0 = left;
+        float c1 = virtualChannels > 1 ? right : left;
         for (int k = 4; k < 10; ++k)
             playOneShot (oneShots[(size_t) k], cueGains[k], sr, virtualChannels, c0, c1);
         if (virtualChannels == 1)
@@ -521,13 +407,13 @@ void ZorvelAudioProcessor::renderRange (int start, int end, juce::AudioBuffer<fl
         if (activeVoiceOverKind == 2 && ! oneShots[5].playing)
         {
             activeVoiceOverKind = 0;
-            voiceOverPlaying.store (false, std::memory_order_relaxed);
+            shared.voiceOverPlaying.store (false, std::memory_order_relaxed);
         }
         else if (activeVoiceOverKind == 1 && ! oneShots[4].playing)
         {
             activeVoiceOverKind = 0;
-            voiceOverPlaying.store (false, std::memory_order_relaxed);
-            finishedVoiceOverId.store (playingEnterVoiceOverId, std::memory_order_relaxed);
+            shared.voiceOverPlaying.store (false, std::memory_order_relaxed);
+            shared.finishedVoiceOverId.store (playingEnterVoiceOverId, std::memory_order_relaxed);
             playingEnterVoiceOverId = 0;
         }
 
@@ -537,3 +423,66 @@ void ZorvelAudioProcessor::renderRange (int start, int end, juce::AudioBuffer<fl
             channels[ch][i] = ch == 1 ? c1 : c0;
     }
 }
+
+//==============================================================================
+void Engine::startVoice (int note, float velocity) noexcept
+{
+    effectsFlushed = false;
+    quietSampleCount = 0;
+
+    if (stopFlushPending)
+    {
+        postFx.flush();
+        stopFlushPending = false;
+        stopFadeRemaining = 0;
+        stopFadeLength = 0;
+    }
+
+    const bool catLevel = shared.whiskelModeActive.load (std::memory_order_relaxed);
+    const auto* waveformValue = shared.rawParameters[(size_t) Param::waveform];
+    const int waveform = juce::jlimit (0, catLevel ? 29 : 9,
+                                       waveformValue != nullptr ? juce::roundToInt (waveformValue->load (std::memory_order_relaxed)) : 0);
+    const double sr = shared.engineSampleRate.load (std::memory_order_relaxed);
+
+    // A voice that has already sounded moves to the tail and fades there; one
+    // that has not rendered a sample yet is simply replaced.
+    if (activeVoice.active && activeVoice.samplesRendered >= 1)
+    {
+        const float vanishing = (tailVoice.active ? tailLastOutput : 0.0f) + (declickActive ? declickValue : 0.0f);
+
+        tailVoice = Voice {};
+        tailLastOutput = 0.0f;
+
+        if (std::abs (vanishing) < 1.0e-7f)
+        {
+            declickActive = false;
+            declickStart = declickValue = 0.0f;
+            declickLength = 0;
+        }
+        else
+        {
+            declickActive = true;
+            declickStart = declickValue = vanishing;
+            declickLength = juce::jmax ((juce::int64) 1, (juce::int64) std::llround (0.006 * sr));
+        }
+
+        declickPosition = 0;
+
+        tailVoice = activeVoice;
+
+        if (! tailVoice.fadingOut)
+        {
+            tailVoice.fadingOut = true;
+            tailVoice.fadeLength = juce::jmax ((juce::int64) 1, (juce::int64) std::llround (0.012 * sr));
+            tailVoice.fadePosition = 0;
+        }
+    }
+
+    startVoiceForNote (activeVoice, note, velocity, waveform, catLevel);
+
+    voiceRandomState = voiceRandomState * 1664525u + 1013904223u;
+    activeVoice.randomState = voiceRandomState ^ ((juce::uint32) activeVoice.note * 2654435761u) ^ 0x9E3779B9u;
+
+    modState.envelopeSamples = 0;
+}
+} // namespace zorvel

@@ -1,0 +1,148 @@
+#include "engine/DropRenderer.h"
+
+#include <cmath>
+#include <limits>
+
+namespace zorvel
+{
+namespace
+{
+/** Float equality with a relative tolerance that also behaves for negative values. */
+bool approximatelyEqual (float a, float b) noexcept
+{
+    const float difference = std::abs (a - b);
+    return difference <= std::numeric_limits<float>::epsilon() * std::max (std::abs (a), std::abs (b))
+           || difference < std::numeric_limits<float>::min();
+}
+
+void retarget (juce::SmoothedValue<float>& ramp, float target) noexcept
+{
+    if (! approximatelyEqual (target, ramp.getTargetValue()))
+        ramp.setTargetValue (target);
+}
+
+void jumpToTarget (juce::SmoothedValue<float>& ramp) noexcept
+{
+    ramp.setCurrentAndTargetValue (ramp.getTargetValue());
+}
+} // namespace
+
+float gainFromDb (float dB) noexcept
+{
+    return dB > -100.0f ? std::pow (10.0f, dB * 0.05f) : 0.0f;
+}
+
+void DropRenderer::prepare (double sampleRate, float outputGainDb, float limiterAmount, int limiterMode)
+{
+    resetVoices();
+    tailLastOutput = 0.0f;
+
+    const int rampLength = (int) std::floor (0.03 * sampleRate);
+    outputGainSmoother.reset (rampLength);
+    outputGainSmoother.setCurrentAndTargetValue (gainFromDb (outputGainDb));
+    limiterAmountSmoother.reset (rampLength);
+    limiterAmountSmoother.setCurrentAndTargetValue (limiterAmount);
+
+    currentLimiterMode = previousLimiterMode = juce::jlimit (0, 2, limiterMode);
+    limiterState = LimiterFrameState {};
+    limiterCrossfadeLength = limiterCrossfadePosition = 0;
+
+    modState = ModEngineState {};
+    postFx.prepare (sampleRate);
+}
+
+void DropRenderer::resetVoices() noexcept
+{
+    activeVoice = Voice {};
+    tailVoice = Voice {};
+    declickActive = false;
+    declickStart = declickValue = 0.0f;
+    declickLength = declickPosition = 0;
+}
+
+void DropRenderer::followOutputSettings (const RenderSettings& settings, double sampleRate) noexcept
+{
+    retarget (outputGainSmoother, gainFromDb (settings.outputGain));
+    retarget (limiterAmountSmoother, settings.limiterAmount);
+    if (settings.limiterMode != currentLimiterMode)
+    {
+        previousLimiterMode = currentLimiterMode;
+        currentLimiterMode = settings.limiterMode;
+        limiterCrossfadeLength = std::max (1, juce::roundToInt (0.01 * sampleRate));
+        limiterCrossfadePosition = 0;
+    }
+}
+
+void DropRenderer::settleOutputStage (int limiterMode) noexcept
+{
+    jumpToTarget (outputGainSmoother);
+    jumpToTarget (limiterAmountSmoother);
+    previousLimiterMode = currentLimiterMode = limiterMode;
+    limiterCrossfadePosition = limiterCrossfadeLength;
+}
+
+ModulationFrame DropRenderer::renderVoices (const RenderSettings& settings, const CatSampleBank& catSamples, double sampleRate,
+                                            double bpm, float& mono) noexcept
+{
+    const ModulationFrame frame = renderModulationFrame (settings, modState, sampleRate, bpm);
+
+    const float a = activeVoice.active ? renderVoiceSample (activeVoice, settings, frame, sampleRate, catSamples) : 0.0f;
+    const float b = tailVoice.active ? renderVoiceSample (tailVoice, settings, frame, sampleRate, catSamples) : 0.0f;
+    tailLastOutput = b;
+
+    float d = 0.0f;
+    if (declickActive)
+    {
+        const auto length = declickLength;
+        const auto q = declickPosition;
+        if (length > 0)
+        {
+            const double theta = length == 1 ? juce::MathConstants<double>::pi
+                                             : juce::MathConstants<double>::pi * juce::jlimit (0.0, 1.0, (double) q / (double) (length - 1));
+            d = declickStart * (float) (0.5 * std::cos (theta) + 0.5);
+        }
+        declickPosition = q + 1;
+        if (declickPosition >= length)
+        {
+            declickActive = false;
+            declickStart = 0.0f;
+            declickLength = declickPosition = 0;
+            declickValue = 0.0f;
+        }
+        else
+        {
+            declickValue = d;
+        }
+    }
+
+    mono = a + b + d;
+    return frame;
+}
+
+void DropRenderer::renderOutputStage (float& left, float& right, const ModulationFrame& frame, int channels,
+                                      double sampleRate) noexcept
+{
+    const float modulation = frame.amount[modOutput];
+    const float gain = outputGainSmoother.getNextValue() * (modulation != 0.0f ? std::pow (10.0f, modulation * 12.0f * 0.05f) : 1.0f);
+    const float c0 = left, c1 = right;
+    left = c0 * gain;
+    right = channels > 1 ? c1 * gain : left;
+
+    const float amount = limiterAmountSmoother.getNextValue();
+    const auto srf = (float) sampleRate;
+    if (limiterCrossfadePosition < limiterCrossfadeLength)
+    {
+        float l1 = left, r1 = right, l2 = left, r2 = right;
+        applyLimiterModeFrame (previousLimiterMode, amount, srf, l1, r1, limiterState);
+        applyLimiterModeFrame (currentLimiterMode, amount, srf, l2, r2, limiterState);
+        const float w = limiterCrossfadeLength < 2 ? 1.0f : (float) limiterCrossfadePosition / (float) (limiterCrossfadeLength - 1);
+        left = l1 + (l2 - l1) * w;
+        right = r1 + (r2 - r1) * w;
+        ++limiterCrossfadePosition;
+    }
+    else
+    {
+        applyLimiterModeFrame (currentLimiterMode, amount, srf, left, right, limiterState);
+    }
+}
+} // namespace zorvel

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/EmbeddedSounds.h"
+#include "engine/Limiter.h"
+#include "engine/ModulationEngine.h"
+#include "engine/PostFx.h"
+#include "engine/RenderSettings.h"
+#include "engine/Voice.h"
+
+namespace zorvel
+{
+/** The sound of one renderer, frame by frame: the modulation, the sounding voice and
+    the one fading out behind it with its declick, the effect chain, the output gain
+    and the limiter. The block driver and the offline export each keep one and render
+    every frame through the same three steps:
+
+        renderVoices -> (the effect chain, processPostFxSample) -> renderOutputStage
+
+    with whatever the block driver adds between and after them (stop fades, cue sounds).
+    Not thread-safe: one user at a time. Nothing here allocates except prepare(). */
+struct DropRenderer
+{
+    Voice activeVoice;
+    Voice tailVoice;
+    float tailLastOutput = 0.0f;
+
+    bool declickActive = false;
+    float declickStart = 0.0f;
+    float declickValue = 0.0f;
+    juce::int64 declickLength = 0;
+    juce::int64 declickPosition = 0;
+
+    ModEngineState modState;
+    PostFxState postFx;
+
+    juce::SmoothedValue<float> outputGainSmoother;
+    juce::SmoothedValue<float> limiterAmountSmoother;
+    LimiterFrameState limiterState;
+    int currentLimiterMode = 2;
+    int previousLimiterMode = 2;
+    int limiterCrossfadeLength = 0;
+    int limiterCrossfadePosition = 0;
+
+    /** Everything back to silence for a rate: voices, declick, modulation and effects
+        (the effect lines are sized here, so this allocates), the output stage standing
+        at the given gain (dB), limiter amount and mode. */
+    void prepare (double sampleRate, float outputGainDb, float limiterAmount, int limiterMode);
+
+    /** Silences both voices and the declick at once. */
+    void resetVoices() noexcept;
+
+    /** Once per block: the output gain and limiter amount glide to the settings over
+        30 ms, a new limiter mode crossfades from the old one over 10 ms. */
+    void followOutputSettings (const RenderSettings& settings, double sampleRate) noexcept;
+
+    /** Output gain, limiter amount and mode jump to where they are heading. */
+    void settleOutputStage (int limiterMode) noexcept;
+
+    /** The frame's modulation, and in `mono` the two voices and the declick summed. */
+    ModulationFrame renderVoices (const RenderSettings& settings, const CatSampleBank& catSamples, double sampleRate,
+                                  double bpm, float& mono) noexcept;
+
+    /** Output gain (with the frame's output modulation) and the limiter, in place. With
+        one channel the right side follows the left. */
+    void renderOutputStage (float& left, float& right, const ModulationFrame& frame, int channels, double sampleRate) noexcept;
+};
+
+/** Output gain of a level in dB: 10^(dB/20), silence at -100 dB and below. */
+float gainFromDb (float dB) noexcept;
+} // namespace zorvel
