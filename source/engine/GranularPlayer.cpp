@@ -59,7 +59,7 @@ float renderGranularSample (Voice& voice, const CatSampleSource& source, const R
                                         (juce::int64) std::llroundf (spacing * (float) grainLength / 100.0f * 100.0f / density));
     const double rate = source.sourceSampleRate / std::fmax (sr, 8000.0);
     const float ratio = juce::jlimit (0.0125f, 32.0f, hz / std::fmax (source.rootHz, 20.0f));
-    const float p = juce::jlimit (0.0f, 1.0f, voice.progress);
+    const auto p = (float) juce::jlimit (0.0, 1.0, voice.progress);
     const int n = regionEnd - regionStart;
 
     // Scheduling: a grain may start every hop samples while the drop runs;

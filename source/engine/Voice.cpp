@@ -183,7 +183,7 @@ float zorvel::renderVoiceSample (Voice& voice, const RenderSettings& settings, c
     voice.smoothedAttackCurve += c * (settings.attackCurve - voice.smoothedAttackCurve);
     voice.smoothedReleaseCurve += c * (settings.releaseCurve - voice.smoothedReleaseCurve);
 
-    const float p = juce::jlimit (0.0f, 1.0f, voice.progress);
+    const auto p = (float) juce::jlimit (0.0, 1.0, voice.progress);
 
     float k = settings.curve;
     float e = settings.curveExponent;
@@ -247,9 +247,11 @@ float zorvel::renderVoiceSample (Voice& voice, const RenderSettings& settings, c
     }
 
     ++voice.samplesRendered;
-    voice.progress += 1.0f / std::fmax (voice.smoothedDropTime * (float) sampleRate, 1.0f);
+    // In double precision: in single precision a long drop at a high rate ends far from its
+    // time, and past 2^24 samples the steps vanish below the progress's resolution.
+    voice.progress += 1.0 / std::max ((double) voice.smoothedDropTime * sampleRate, 1.0);
 
-    if (voice.progress >= 1.0f && ! voice.fadingOut)
+    if (voice.progress >= 1.0 && ! voice.fadingOut)
         voice.active = false;
 
     return value * gain;

@@ -40,7 +40,7 @@ struct Voice
     juce::int64 fadePosition = 0;
     int waveform = 0;
     juce::uint32 randomState = 0x12345678u;
-    float progress = 0.0f;
+    double progress = 0.0;    // 0 at the note start, 1 at the end of the drop
     float smoothedDropTime = 2.43f;
     float smoothedAttackTime = 0.008f;
     float smoothedReleaseTime = 0.1f;
