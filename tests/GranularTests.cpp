@@ -91,22 +91,29 @@ TEST (GranularPlayer, DefaultGrainsFollowEachOtherEvery2822Samples)
     }
 }
 
-TEST (GranularPlayer, ShortGrainsEndBeforeTheirFall)
+TEST (GranularPlayer, GrainsWithTheShortestAttacksFadeOutBeforeTheyEnd)
 {
-    GrainRig rig;
-    rig.fillConstant (3 * 44100);
-    rig.settings.grainAttack = 0.001f;
-    rig.settings.grainHold = 0.001f;
-    rig.settings.grainSpacing = 300.0f; // hop = 3 x 132 = 396
-    const auto out = rig.play (5 * 396);
-
-    for (int k = 0; k < 5; ++k)
+    // The window's fades last at least 2 ms (88 samples); the grain is as long as its
+    // window, so it never stops while its fall is still loud (a click).
+    for (const float attack : { 0.001f, 0.0015f, 0.002f })
     {
-        const int s = k * 396;
-        EXPECT_EQ (out[(size_t) s], 0.0f);
-        EXPECT_NEAR (out[(size_t) s + 44], 0.5f * fullGrain, 2.0e-3f) << "halfway up the 88-sample attack";
-        EXPECT_NEAR (out[(size_t) s + 131], fullGrain, 1.0e-4f) << "still in the 44-sample hold at the last sample";
-        EXPECT_EQ (zorvel::test::peakOf (out, s + 132, s + 396), 0.0f) << "nothing between grain " << k << " and the next";
+        GrainRig rig;
+        rig.fillConstant (3 * 44100);
+        rig.settings.grainAttack = attack;
+        rig.settings.grainHold = 0.001f;
+        rig.settings.grainSpacing = 300.0f; // three grain lengths apart: one grain at a time
+        const auto out = rig.play (4000);
+
+        float largestStep = 0.0f;
+        for (size_t i = 1; i < out.size(); ++i)
+            largestStep = std::max (largestStep, std::abs (out[i] - out[i - 1]));
+        EXPECT_LT (largestStep, 0.04f * fullGrain) << "attack " << attack;
+
+        EXPECT_NEAR (out[44], 0.5f * fullGrain, 2.0e-3f) << "halfway up the 88-sample attack, attack " << attack;
+        EXPECT_NEAR (out[88 + 20], fullGrain, 1.0e-4f) << "the hold, attack " << attack;
+        EXPECT_NEAR (out[88 + 44 + 44], 0.5f * fullGrain, 2.0e-3f) << "halfway down the fall, attack " << attack;
+        EXPECT_LT (out[88 + 44 + 87], 1.0e-3f * fullGrain) << "faded at the grain's last sample, attack " << attack;
+        EXPECT_EQ (zorvel::test::peakOf (out, 88 + 44 + 88, 600), 0.0f) << "nothing until the next grain, attack " << attack;
     }
 }
 
@@ -368,18 +375,17 @@ TEST (GranularPlayer, SpreadAndJitterVaryTheGrains)
         rig.settings.grainPitchJitter = 12.0f;
         rig.settings.grainHoldAlt = switchesOn;
         rig.settings.grainAttackAlt = switchesOn;
-        rig.settings.grainAttack = 0.001f;
+        rig.settings.grainAttack = 0.002f; // the shortest grains
         rig.settings.grainHold = 0.001f;
         auto& v = rig.start (69);
 
         std::vector<std::pair<double, float>> starts; // (position at start, pitch ratio)
-        for (int k = 0; k < 40; ++k)
+        for (int i = 0; i < 40 * 250 && starts.size() < 40; ++i)
         {
             rig.renderOne (v);
             for (const auto& g : v.grains)
                 if (g.active && g.age == 1)
                     starts.emplace_back (g.position - g.pitchRatio * 1.0, g.pitchRatio);
-            rig.render (v, 131);
         }
         return starts;
     };
@@ -504,7 +510,7 @@ TEST (GranularPlayer, ModulationWidensSpreadAndJitter)
         rig.settings.grainPitchJitter = c.jitter;
         rig.settings.grainHoldAlt = c.switchesOn;
         rig.settings.grainAttackAlt = c.switchesOn;
-        rig.settings.grainAttack = 0.001f;
+        rig.settings.grainAttack = 0.002f; // the shortest grains
         rig.settings.grainHold = 0.001f;
         rig.settings.dropTime = 100.0f; // the base position hardly moves
         rig.frame.amount[zorvel::modSpread] = c.spreadMod;
@@ -513,9 +519,9 @@ TEST (GranularPlayer, ModulationWidensSpreadAndJitter)
         auto& v = rig.start (69);
         double furthest = 0.0;
         float lowest = 100.0f, highest = 0.0f;
-        for (int k = 0; k < 60; ++k)
+        for (int i = 0; i < 60 * 220; ++i)
         {
-            const float progress = v.progress;
+            const double progress = v.progress;
             rig.renderOne (v);
             for (const auto& g : v.grains)
                 if (g.active && g.age == 1)
@@ -525,7 +531,6 @@ TEST (GranularPlayer, ModulationWidensSpreadAndJitter)
                     lowest = std::min (lowest, g.pitchRatio);
                     highest = std::max (highest, g.pitchRatio);
                 }
-            rig.render (v, 131);
         }
 
         EXPECT_LE (furthest, c.maxOffset * regionLength + 1.0) << c.what;

@@ -39,7 +39,8 @@ float renderGranularSample (Voice& voice, const CatSampleSource& source, const R
     const float* const* channels = audio.getArrayOfReadPointers();
     const auto mod = [&frame] (ModTarget t) { return frame.amount[t]; };
 
-    const float attack = juce::jlimit (0.001f, 0.2f, settings.grainAttack);
+    // The window's fades last at least 2 ms; the grain is as long as its window.
+    const float attack = std::fmax (juce::jlimit (0.001f, 0.2f, settings.grainAttack), 0.002f);
     const float hold = juce::jlimit (0.001f, 0.25f, settings.grainHold);
     const float spacing = juce::jlimit (25.0f, 300.0f, settings.grainSpacing + 100.0f * mod (modGrainSpacing));
     const float wave = juce::jlimit (-300.0f, 300.0f, settings.waveSpacing + 200.0f * mod (modWaveSpacing));
@@ -97,7 +98,7 @@ float renderGranularSample (Voice& voice, const CatSampleSource& source, const R
         voice.grainCountdown = hop - 1;
     }
 
-    const juce::int64 attackSamples = juce::jmax ((juce::int64) 2, (juce::int64) std::llround (std::fmax (attack, 0.002f) * sr));
+    const juce::int64 attackSamples = juce::jmax ((juce::int64) 2, (juce::int64) std::llround (attack * sr));
     const juce::int64 holdSamples = juce::jmax ((juce::int64) 1, (juce::int64) std::llround (hold * sr));
     const double step = (double) ratio * rate;
     const float channelScale = 1.0f / (float) numChannels;
