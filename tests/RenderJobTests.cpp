@@ -505,3 +505,32 @@ TEST (RenderJob, DestroyingTheProcessorStopsALongRenderAndRemovesItsFile)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     EXPECT_EQ (report->calls, 0); // a stopped render reports nothing
 }
+
+TEST (RenderJob, RendersWithDenormalsFlushedToZeroLikeTheBlockDriver)
+{
+    // After the drop, the low-pass filter's state decays through the subnormal range;
+    // with flush-to-zero it becomes 0 instead (and costs nothing).
+    zorvel::test::ScopedTemporaryHome home;
+    zorvel::RenderSettings s;
+    s.whiskelModeActive = true;
+    s.waveform = 2;
+    s.dropTime = 0.05f;
+    s.filterMix = 1.0f;
+    s.filterType = 3; // LP24
+    s.filterCutoff = 200.0f;
+
+    zorvel::CatSampleBank noCats;
+    zorvel::exportrender::DropRender drop (s, noCats, 44100.0, 120.0);
+    std::vector<float> left ((size_t) drop.totalFrames()), right ((size_t) drop.totalFrames());
+    ASSERT_EQ (drop.render (left.data(), right.data(), (int) left.size()), (int) left.size());
+
+    int subnormal = 0, sounding = 0;
+    for (size_t i = 0; i < left.size(); ++i)
+        for (const float x : { left[i], right[i] })
+        {
+            subnormal += std::fpclassify (x) == FP_SUBNORMAL ? 1 : 0;
+            sounding += std::abs (x) > 0.01f ? 1 : 0;
+        }
+    EXPECT_GT (sounding, 100);
+    EXPECT_EQ (subnormal, 0);
+}

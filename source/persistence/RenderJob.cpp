@@ -167,12 +167,8 @@ RenderResult renderDropToFile (const zorvel::CatSampleBank& catSamples, double b
         return { false, message };
     };
 
-    // Private engine state: nothing here is shared with the audio thread.
-    auto renderer = std::make_unique<zorvel::DropRenderer>();
-    renderer->prepare (rate, settings.outputGain, settings.limiterAmount, settings.limiterMode);
-    er::startExportVoice (renderer->activeVoice, settings);
-
-    const juce::int64 totalFrames = er::renderFrameCount (settings, rate, bpm);
+    er::DropRender drop (settings, catSamples, rate, bpm);
+    const juce::int64 totalFrames = drop.totalFrames();
 
     constexpr int blockFrames = 512;
     constexpr int chunkFrames = 2048;
@@ -186,23 +182,10 @@ RenderResult renderDropToFile (const zorvel::CatSampleBank& catSamples, double b
         if (renderShouldStop())
             return abandon ("The Zorvel WAV render was stopped.");
 
-        const int frames = (int) std::min ((juce::int64) blockFrames, totalFrames - done);
         block.clear();
         auto* outLeft = block.getWritePointer (0);
         auto* outRight = block.getWritePointer (1);
-
-        for (int i = 0; i < frames; ++i)
-        {
-            // The same frame as the block driver's: voices, effect chain, output stage.
-            float left = 0.0f;
-            const auto frame = renderer->renderVoices (settings, catSamples, rate, bpm, left);
-            float right = left;
-            zorvel::processPostFxSample (left, right, settings, frame, renderer->postFx, rate, bpm);
-            renderer->renderOutputStage (left, right, frame, 2, rate);
-
-            outLeft[i] = left;
-            outRight[i] = right;
-        }
+        const int frames = drop.render (outLeft, outRight, blockFrames);
 
         for (int start = 0; start < frames; start += chunkFrames)
         {
@@ -232,6 +215,37 @@ RenderResult renderDropToFile (const zorvel::CatSampleBank& catSamples, double b
 
 namespace zorvel::exportrender
 {
+DropRender::DropRender (const RenderSettings& settingsToUse, const CatSampleBank& catSamplesToUse, double rateToUse, double bpmToUse)
+    : settings (settingsToUse), catSamples (catSamplesToUse), rate (rateToUse), bpm (bpmToUse),
+      frameCount (renderFrameCount (settingsToUse, rateToUse, bpmToUse))
+{
+    renderer->prepare (rate, settings.outputGain, settings.limiterAmount, settings.limiterMode);
+    startExportVoice (renderer->activeVoice, settings);
+}
+
+DropRender::~DropRender() = default;
+
+int DropRender::render (float* left, float* right, int count) noexcept
+{
+    juce::ScopedNoDenormals noDenormals; // as in the block driver: the same numbers, at the same cost
+    const int frames = (int) std::min ((juce::int64) std::max (count, 0), frameCount - done);
+
+    for (int i = 0; i < frames; ++i)
+    {
+        // The same frame as the block driver's: voices, effect chain, output stage.
+        float l = 0.0f;
+        const auto frame = renderer->renderVoices (settings, catSamples, rate, bpm, l);
+        float r = l;
+        processPostFxSample (l, r, settings, frame, renderer->postFx, rate, bpm);
+        renderer->renderOutputStage (l, r, frame, 2, rate);
+        left[i] = l;
+        right[i] = r;
+    }
+
+    done += frames;
+    return frames;
+}
+
 void exportDropToFileAsync (juce::ThreadPool& pool, std::atomic<bool>& busy, const CatSampleBank& catSamples,
                             const std::atomic<double>& hostBpm, const juce::File& targetFile, const RenderSettings& settings,
                             double engineRate, std::function<void (bool, const juce::String&)> onComplete)

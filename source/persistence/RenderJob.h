@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DropRenderer.h"
 #include "engine/EmbeddedSounds.h"
 #include "engine/RenderSettings.h"
 #include "engine/Voice.h"
@@ -8,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 /** Pieces of the offline drop export that its callers and tests use directly. */
 namespace zorvel::exportrender
@@ -35,6 +37,31 @@ void startExportVoice (Voice& voice, const RenderSettings& settings) noexcept;
 /** One float sample as a 32-bit integer for the WAV writer: clipped at -1 and 1,
     rounded with halves to even; anything that is not a number writes 0. */
 int toWriterSample (float x) noexcept;
+
+/** The export's drop on private engine state: one voice on note 60 at full velocity
+    through the same frame as the block driver's, for renderFrameCount() frames. */
+class DropRender
+{
+public:
+    DropRender (const RenderSettings& settings, const CatSampleBank& catSamples, double rate, double bpm);
+    ~DropRender();
+
+    juce::int64 totalFrames() const noexcept { return frameCount; }
+
+    /** Renders the next frames, at most `count` (fewer at the end), with denormals
+        flushed to zero as the block driver has them; returns how many. */
+    int render (float* left, float* right, int count) noexcept;
+
+private:
+    const RenderSettings settings;
+    const CatSampleBank& catSamples;
+    const double rate, bpm;
+    const juce::int64 frameCount;
+    juce::int64 done = 0;
+    std::unique_ptr<DropRenderer> renderer = std::make_unique<DropRenderer>();
+
+    JUCE_DECLARE_NON_COPYABLE (DropRender)
+};
 
 /** Renders one drop of the snapshot to a 24-bit stereo WAV at renderSampleRate(engineRate)
     on the pool's worker and reports (true, path) or (false, message) on the message
