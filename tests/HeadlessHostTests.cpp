@@ -62,6 +62,19 @@ TEST (HeadlessHost, RefusesBadRequests)
     EXPECT_FALSE (withChange ([] (auto& r) { r.numChannels = 6; }).ok);
     EXPECT_FALSE (withChange ([&] (auto& r) { r.stateIn = home.path().getChildFile ("missing.bin"); }).ok);
     EXPECT_FALSE (withChange ([] (auto& r) { r.parameters.push_back ({ "noSuchParameter", 1.0f }); }).ok);
+
+    // Frame counts that do not fit are refused, not wrapped: no note at sample 0, no abort.
+    const auto lateNote = withChange ([] (auto& r) { r.events.push_back ({ zorvel::host::MidiEventSpec::Kind::note, 48, 100, 1.0e15 }); });
+    EXPECT_FALSE (lateNote.ok);
+    EXPECT_TRUE (lateNote.error.contains ("out of range")) << lateNote.error;
+    const auto tooLong = withChange ([] (auto& r) { r.lengthSeconds = 3000.0; r.sampleRate = 768000.0; });
+    EXPECT_FALSE (tooLong.ok);
+    EXPECT_TRUE (tooLong.error.contains ("more frames")) << tooLong.error;
+
+    // A note after the end of the render is simply not heard.
+    const auto afterTheEnd = withChange ([] (auto& r) { r.events.push_back ({ zorvel::host::MidiEventSpec::Kind::note, 48, 100, 5.0 }); });
+    ASSERT_TRUE (afterTheEnd.ok);
+    EXPECT_EQ (afterTheEnd.audio.getMagnitude (0, 0, afterTheEnd.audio.getNumSamples()), 0.0f);
 }
 
 namespace
@@ -105,12 +118,15 @@ TEST (HeadlessHostProgram, WritesAWavAndExplainsBadArguments)
         { { "--out", out.getFullPathName(), "--load-state", "/nonexistent/blob" } },
         { { "--out", out.getFullPathName(), "--bogus", "1" } },
         { { "--out" } },
+        { { "--out", out.getFullPathName(), "--note", "48:100:1e15" } },                 // past any frame count
+        { { "--out", out.getFullPathName(), "--seconds", "3000", "--rate", "768000" } }, // more frames than a render holds
     };
     for (const auto& b : bad)
     {
         const auto r = runHost (b.args);
-        EXPECT_NE (r.exitCode, 0) << b.args.joinIntoString (" ");
+        EXPECT_EQ (r.exitCode, 2) << b.args.joinIntoString (" ");
         EXPECT_TRUE (r.output.startsWith ("zorvel-host: ")) << r.output;
+        EXPECT_EQ (juce::StringArray::fromLines (r.output.trimEnd()).size(), 1) << "one line: " << r.output;
     }
 }
 

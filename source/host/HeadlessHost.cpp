@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
+#include <limits>
 
 extern juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
@@ -94,6 +95,22 @@ RenderResult render (juce::AudioProcessor& processor, const RenderRequest& reque
     if (request.numChannels != 1 && request.numChannels != 2)
         return { false, "channels must be 1 or 2", {} };
 
+    // Frame counts and positions in double first: a product that does not fit is an error, not a wrap.
+    const double frames = std::round (request.lengthSeconds * request.sampleRate);
+    if (frames > (double) std::numeric_limits<int>::max())
+        return { false, juce::String (request.lengthSeconds) + " s at " + juce::String (request.sampleRate)
+                            + " Hz is more frames than one render can hold", {} };
+    const auto totalFrames = (int) frames;
+
+    std::vector<juce::int64> eventFrames;
+    for (const auto& e : request.events)
+    {
+        const double at = std::round (e.timeSeconds * request.sampleRate);
+        if (! (at >= 0.0 && at < 9.0e18))
+            return { false, "event time " + juce::String (e.timeSeconds) + " s is out of range", {} };
+        eventFrames.push_back ((juce::int64) at);
+    }
+
     if (request.level.has_value())
     {
         auto* zorvel = dynamic_cast<ZorvelAudioProcessor*> (&processor);
@@ -142,15 +159,15 @@ RenderResult render (juce::AudioProcessor& processor, const RenderRequest& reque
     processor.setNonRealtime (true);
     processor.prepareToPlay (request.sampleRate, request.blockSize);
 
-    const auto totalFrames = (int) std::llround (request.lengthSeconds * request.sampleRate);
     result.audio.setSize (request.numChannels, totalFrames);
     result.audio.clear();
 
     // Events sorted by time, stable for events at the same sample.
     std::vector<std::pair<juce::int64, juce::MidiMessage>> timeline;
-    for (const auto& e : request.events)
+    for (size_t k = 0; k < request.events.size(); ++k)
     {
-        const auto at = (juce::int64) std::llround (e.timeSeconds * request.sampleRate);
+        const auto& e = request.events[k];
+        const auto at = eventFrames[k];
         const auto message = e.kind == MidiEventSpec::Kind::note
                                  ? juce::MidiMessage::noteOn (e.channel, e.number, (juce::uint8) e.value)
                                  : juce::MidiMessage::controllerEvent (e.channel, e.number, e.value);

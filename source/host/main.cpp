@@ -48,7 +48,7 @@ int main (int argc, char* argv[])
         }
 
         if (i + 1 >= argc)
-            return fail ("missing value after " + arg + "\n" + usage);
+            return fail ("missing value after " + arg + " (--help lists the options)");
 
         const juce::String value (argv[++i]);
         double number = 0.0;
@@ -90,11 +90,11 @@ int main (int argc, char* argv[])
         else if (arg == "--save-state")
             request.stateOut = juce::File::getCurrentWorkingDirectory().getChildFile (value);
         else
-            return fail ("bad argument " + arg + " " + value + "\n" + usage);
+            return fail ("bad argument " + arg + " " + value + " (--help lists the options)");
     }
 
     if (out == juce::File())
-        return fail (juce::String ("no output file given\n") + usage);
+        return fail ("no output file given (--out FILE.wav)");
 
     auto result = zorvel::host::render (request);
     if (! result.ok)
