@@ -88,9 +88,15 @@ RunResult runHost (const juce::StringArray& args)
     command.addArray (args);
     if (! child.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         return { -1, {} };
-    const auto output = child.readAllProcessOutput();
+    const auto all = juce::StringArray::fromLines (child.readAllProcessOutput().trimEnd());
     child.waitForProcessToFinish (60000);
-    return { (int) child.getExitCode(), output };
+
+    // A debug build of the class library announces its version when it starts: not ours.
+    juce::StringArray lines;
+    for (const auto& line : all)
+        if (! line.startsWith ("JUCE v"))
+            lines.add (line);
+    return { (int) child.getExitCode(), lines.joinIntoString ("\n") };
 }
 } // namespace
 
@@ -126,7 +132,7 @@ TEST (HeadlessHostProgram, WritesAWavAndExplainsBadArguments)
         const auto r = runHost (b.args);
         EXPECT_EQ (r.exitCode, 2) << b.args.joinIntoString (" ");
         EXPECT_TRUE (r.output.startsWith ("zorvel-host: ")) << r.output;
-        EXPECT_EQ (juce::StringArray::fromLines (r.output.trimEnd()).size(), 1) << "one line: " << r.output;
+        EXPECT_EQ (juce::StringArray::fromLines (r.output).size(), 1) << "one line: " << r.output;
     }
 }
 

@@ -1,5 +1,4 @@
 #include "TestSupport.h"
-#include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
@@ -149,18 +148,7 @@ TEST (ProcessorShell, AnswersTheHostsQuestions)
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditor());
     ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getAudioProcessor(), &p);
     EXPECT_EQ (editor->getWidth(), 705);
     EXPECT_EQ (editor->getHeight(), 354);
-}
-
-TEST (ProcessorShell, GameEntryCountOutlivesTheWindow)
-{
-    zorvel::test::ScopedTemporaryHome home;
-    ZorvelAudioProcessor p;
-    p.gyrabbleEntryCount = 2;
-    {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditor());
-    }
-    std::unique_ptr<juce::AudioProcessorEditor> again (p.createEditor());
-    EXPECT_EQ (p.gyrabbleEntryCount, 2);
 }

@@ -25,6 +25,7 @@ TEST (RealtimeGuard, NoticesAllocationsLocksAndFileOpens)
     escape = p.get();
     juce::HeapBlock<float> block (64);
     escape = block.get();
+    juce::ignoreUnused (escape);
     EXPECT_GE (check.allocations(), 2u);
 
     { std::lock_guard<std::mutex> lock (mutex); }

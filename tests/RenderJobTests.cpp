@@ -467,7 +467,7 @@ TEST (RenderJob, OneRenderAtATime)
         auto chained = std::make_shared<Report>();
         bool flagWhenReported = true;
         processor.exportCurrentDropToFileAsync (exportsFile ("chain-1.wav"),
-                                                [&, chained] (bool ok, const juce::String&)
+                                                [&, chained] (bool, const juce::String&)
                                                 {
                                                     flagWhenReported = processor.exportInProgress.load();
                                                     processor.exportCurrentDropToFileAsync (exportsFile ("chain-2.wav"),

@@ -3,6 +3,24 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <iostream>
+
+namespace
+{
+/** In a debug build every JUCE assertion that fires (logged through the current logger)
+    fails the test that was running; other log lines go to the error stream. */
+class AssertionsFailTests final : public juce::Logger
+{
+    void logMessage (const juce::String& message) override
+    {
+        if (message.startsWith ("JUCE Assertion failure"))
+            ADD_FAILURE() << message;
+        else
+            std::cerr << message << std::endl;
+    }
+};
+} // namespace
+
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
@@ -10,5 +28,10 @@ int main (int argc, char** argv)
     // No test ever writes into the real home folder.
     zorvel::test::ScopedTemporaryHome home;
     juce::ScopedJuceInitialiser_GUI juce;
-    return RUN_ALL_TESTS();
+
+    AssertionsFailTests assertions;
+    juce::Logger::setCurrentLogger (&assertions);
+    const int result = RUN_ALL_TESTS();
+    juce::Logger::setCurrentLogger (nullptr);
+    return result;
 }

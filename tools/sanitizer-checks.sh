@@ -23,7 +23,7 @@ cmake -S . -B build-tsan "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build-tsan --parallel "$jobs" --target zorvel-tests > build-tsan.log 2>&1 || { tail -50 build-tsan.log; exit 1; }
 rm -f build-tsan.log
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    build-tsan/tests/zorvel-tests --gtest_filter='PluginState.*:ParameterPatches.*:InitPatches.*:Preset*'
+    build-tsan/tests/zorvel-tests --gtest_filter='PluginState.*:ParameterPatches.*:InitPatches.*:LevelSwitch.*:Preset*'
 
 echo "== libFuzzer build"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,13 +1,46 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs every test: the sanitizer and
-# fuzzing checks first, then the whole suite with CTest, the real-host checks included.
-set -euo pipefail
+# Sets up the machine, builds everything and runs every test:
+#   - the Release build with warnings as errors in our own code;
+#   - beside the sanitizer checks (which spend most of their time in single-threaded
+#     fuzzing), a Debug build whose unit tests run with JUCE's assertions on;
+#   - the ThreadSanitizer state tests and both fuzzers (tools/sanitizer-checks.sh);
+#   - the real-host checks (label "hosts"), each retried once: they drive outside
+#     programs under load;
+#   - last, the Release unit tests, not retried: a unit test that fails, fails.
+set -uo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-deps.sh --with-tests
-tools/build.sh
-tools/sanitizer-checks.sh
+jobs="$(nproc)"
+failed=()
 
-cd build
-# A failing test runs once more before it counts: the real hosts are outside programs under load.
-ctest --output-on-failure --parallel "$(nproc)" --timeout 900 --repeat until-pass:2
+tools/install-deps.sh --with-tests || exit 1
+tools/build.sh build Release -DZORVEL_WERROR=ON || exit 1
+
+echo "== Debug build and unit tests (in the background, log in build-debug.log)"
+(
+    BUILD_JOBS=$(( (jobs + 1) / 2 )) nice tools/build.sh build-debug Debug -DZORVEL_WERROR=ON \
+        -DZORVEL_BUILD_PLUGINS=OFF -DZORVEL_BUILD_BENCHMARKS=OFF &&
+    cd build-debug &&
+    ctest --output-on-failure --parallel $(( (jobs + 1) / 2 )) --timeout 900 -LE hosts
+) > build-debug.log 2>&1 &
+debug_job=$!
+
+tools/sanitizer-checks.sh || failed+=("sanitizer checks")
+
+(cd build && ctest --output-on-failure --parallel "$jobs" --timeout 900 -L hosts --repeat until-pass:2) || failed+=("real-host checks")
+
+if wait "$debug_job"; then
+    echo "== Debug unit tests passed"
+    grep -E "tests passed|tests failed" build-debug.log | tail -1
+else
+    failed+=("Debug build or unit tests")
+    echo "== Debug build or unit tests failed:"
+    tail -150 build-debug.log
+fi
+
+(cd build && ctest --output-on-failure --parallel "$jobs" --timeout 900 -LE hosts) || failed+=("Release unit tests")
+
+if [ ${#failed[@]} -ne 0 ]; then
+    printf 'FAILED: %s\n' "${failed[@]}"
+    exit 1
+fi

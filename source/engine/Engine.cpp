@@ -1,12 +1,16 @@
 #include "engine/Engine.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <tuple>
 
 namespace
 {
 constexpr float idleThreshold = 1.58489329e-5f; // -96 dBFS
-constexpr float cueGains[10] = { 0.20597f, 1.0f, 1.0f, 1.0f, 0.7079458f, 0.7079458f, 1.0f, 1.0f, 1.0f, 1.0f };
+constexpr float cueGains[] = { 0.20597f, 1.0f, 1.0f, 1.0f, 0.7079458f, 0.7079458f, 1.0f, 1.0f, 1.0f, 1.0f };
+
+static_assert (std::size (cueGains) == std::tuple_size<decltype (zorvel::Engine::oneShots)>::value, "a gain for every clip");
 
 /** Adds the next sample of a playing one-shot to the two output channels (one when mono). */
 void playOneShot (zorvel::EmbeddedOneShot& shot, float gain, double engineRate, int outputChannels, float& c0, float& c1) noexcept

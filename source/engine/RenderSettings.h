@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parameters/ChoiceLists.h"
 #include "parameters/Divisions.h"
 
 #include <array>
@@ -113,6 +114,8 @@ enum ModTarget : int
     modLfo4Rate, modDelayWarble, modFilterResonance, modVowelMorph, modVowelSpread, modCombFeedback,
     modTargetCount
 };
+
+static_assert (modTargetCount == (int) modTargetNames.size(), "a modulation slot for every target");
 
 /** One sample's modulation: a value in -1..1 per target. The four LFO-rate
     slots are used inside the modulation engine and stay 0 here. */

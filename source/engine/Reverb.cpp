@@ -1,4 +1,5 @@
 #include "engine/PostFx.h"
+#include "parameters/ChoiceLists.h"
 
 #include <algorithm>
 #include <array>
@@ -19,6 +20,8 @@ constexpr std::array<Room, 12> rooms { {
     { 0.34f, 0.38f }, { 0.42f, 0.46f }, { 0.55f, 0.40f }, { 0.66f, 0.36f },
     { 0.73f, 0.32f }, { 0.82f, 0.28f }, { 0.90f, 0.24f }, { 0.98f, 0.18f },
 } };
+
+static_assert (rooms.size() == reverbRoomNames.size(), "a room for every room name");
 
 inline float finiteOrSilent (float v) noexcept
 {

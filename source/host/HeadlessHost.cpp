@@ -5,8 +5,6 @@
 #include <cmath>
 #include <limits>
 
-extern juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-
 namespace zorvel::host
 {
 juce::Optional<juce::AudioPlayHead::PositionInfo> FixedTempoPlayHead::getPosition() const

@@ -35,6 +35,22 @@ inline constexpr std::array<const char*, 6> stepPatternNames { "Up", "Down", "Al
 
 inline constexpr std::array<const char*, 27> modTargetNames { "Pitch", "Filter", "Drive", "Drop Time", "Delay Mix", "Reverb Mix", "Output", "Curve", "Grain Spacing", "Wave Spacing", "Delay Feedback", "Reverb Size", "LFO 1 Rate", "LFO 2 Rate", "Delay Time", "Delay Smoothing", "Pitch Jitter", "Scan", "Spread", "Density", "LFO 3 Rate", "LFO 4 Rate", "Delay Warble", "Filter Resonance", "Vowel Morph", "Vowel Spread", "Comb Feedback" };
 
+static_assert (waveformNames.back() != nullptr, "waveformNames: an entry for every index");
+static_assert (curveTypeNames.back() != nullptr, "curveTypeNames: an entry for every index");
+static_assert (divisionNames.back() != nullptr, "divisionNames: an entry for every index");
+static_assert (lfoDivisionNames.back() != nullptr, "lfoDivisionNames: an entry for every index");
+static_assert (limiterModeNames.back() != nullptr, "limiterModeNames: an entry for every index");
+static_assert (filterTypeNames.back() != nullptr, "filterTypeNames: an entry for every index");
+static_assert (autoModShapeNames.back() != nullptr, "autoModShapeNames: an entry for every index");
+static_assert (delaySmoothingNames.back() != nullptr, "delaySmoothingNames: an entry for every index");
+static_assert (reverbRoomNames.back() != nullptr, "reverbRoomNames: an entry for every index");
+static_assert (lfoWaveNames.back() != nullptr, "lfoWaveNames: an entry for every index");
+static_assert (lfoPolarityNames.back() != nullptr, "lfoPolarityNames: an entry for every index");
+static_assert (modEnvModeNames.back() != nullptr, "modEnvModeNames: an entry for every index");
+static_assert (stepPatternNames.back() != nullptr, "stepPatternNames: an entry for every index");
+static_assert (modTargetNames.back() != nullptr, "modTargetNames: an entry for every index");
+static_assert (lfoDivisionNames.size() == divisionNames.size() + 1, "the LFO divisions add \"1/64\"");
+
 /** A view of one of the lists above, so that tables can point at lists of different lengths. */
 struct ChoiceList
 {

@@ -1,6 +1,7 @@
 #include "ParameterTable.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace zorvel
 {
@@ -16,7 +17,7 @@ const ChoiceList waveformList { waveformNames }, curveTypeList { curveTypeNames 
     stepPatternList { stepPatternNames }, modTargetList { modTargetNames };
 
 //  id, display name, kind, start, end, step, centre, default, choices
-const ParameterInfo table[parameterCount] = {
+const ParameterInfo table[] = {
     { "startPitch", "Start Pitch", Kind::floating, -72, 36, 1, 0, -12, nullptr },
     { "waveform", "Waveform", Kind::choice, 0, 0, 0, 0, 0, &waveformList },
     { "endPitch", "End Pitch", Kind::floating, -84, 24, 1, 0, -48, nullptr },
@@ -156,6 +157,8 @@ const ParameterInfo table[parameterCount] = {
     { "gyrabbleSparkDuality", "Gyrabble Spark Duality", Kind::boolean, 0, 0, 0, 0, 0, nullptr },
 };
 } // namespace
+
+static_assert (std::size (table) == parameterCount, "one table row per parameter");
 
 const ParameterInfo& parameterInfo (int index) noexcept { return table[index]; }
 const ParameterInfo& parameterInfo (Param p) noexcept { return table[static_cast<int> (p)]; }

@@ -153,6 +153,9 @@ inline constexpr int parameterCount = 137;
     level, which are the last five in host order. */
 inline constexpr int engineParameterCount = 132;
 
+static_assert (static_cast<int> (Param::gyrabbleSparkDuality) + 1 == parameterCount, "Param names every parameter");
+static_assert (static_cast<int> (Param::gyrabbleSparkSpeed) == engineParameterCount, "the spark settings come last");
+
 enum class ParamKind { floating, choice, boolean };
 
 struct ParameterInfo

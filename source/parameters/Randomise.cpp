@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -31,6 +32,9 @@ bool isProtected (const juce::String& id)
 /** Cutoff range per filter type (LP12, BP12, HP12, LP24, BP24, HP24, Comb, Vowel), Hz. */
 constexpr float cutoffLow[8] { 1200.0f, 220.0f, 35.0f, 1200.0f, 220.0f, 35.0f, 55.0f, 120.0f };
 constexpr float cutoffHigh[8] { 16000.0f, 6200.0f, 1500.0f, 16000.0f, 6200.0f, 1500.0f, 3200.0f, 3200.0f };
+
+static_assert (std::size (cutoffLow) == zorvel::filterTypeNames.size() && std::size (cutoffHigh) == zorvel::filterTypeNames.size(),
+               "a cutoff range for every filter type");
 
 /** Every modulation target except "Output" (6). */
 constexpr std::array<int, 26> lfoTargets { 0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26 };

@@ -1,6 +1,7 @@
 #include "processor/EmbeddedSoundLoading.h"
 
 #include "BinaryData.h"
+#include "parameters/ChoiceLists.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -123,6 +124,7 @@ void loadCatSample (const void* data, size_t size, float rootHz, CatSampleSource
 
 void loadEmbeddedSounds (std::array<EmbeddedOneShot, 10>& oneShots, CatSampleBank& catSamples)
 {
+    static_assert (std::tuple_size<CatSampleBank>::value == waveformNames.size() - 10, "a recording for every cat waveform");
     const auto& shots = oneShotResources();
     for (size_t slot = 0; slot < shots.size(); ++slot)
         loadEmbeddedWav (shots[slot].data, (size_t) shots[slot].size, oneShots[slot]);

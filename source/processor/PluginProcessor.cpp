@@ -125,12 +125,14 @@ void ZorvelAudioProcessor::buildInitPatches()
 
 void ZorvelAudioProcessor::initialisePatch()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     const juce::ScopedLock lock (getPatchLock());
     savePersistentCatModeSetting (applyLevelInitPatch() != zorvel::Level::base);
 }
 
 void ZorvelAudioProcessor::initialiseGyrabblePatch()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     const juce::ScopedLock lock (getPatchLock());
     if (applyGameInitPatch())
         savePersistentCatModeSetting (true);
@@ -144,6 +146,7 @@ void ZorvelAudioProcessor::randomiseGyrabblePatch()
 
 void ZorvelAudioProcessor::randomiseGyrabblePatch (juce::Random& random)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     zorvel::randomiseGyrabblePatch (*this, random, hostBpm.load (std::memory_order_relaxed));
 }
 
@@ -228,32 +231,38 @@ void ZorvelAudioProcessor::savePersistentCatModeSetting (bool catLevel)
 
 juce::File ZorvelAudioProcessor::getZorvelPresetDirectory()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     return zorvel::preparePresetFolder (zorvel::Level::base, zorvel::presetHiddenFileFlags());
 }
 
 juce::File ZorvelAudioProcessor::getWhiskelPresetDirectory()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     return zorvel::preparePresetFolder (zorvel::Level::cat, zorvel::presetHiddenFileFlags());
 }
 
 juce::File ZorvelAudioProcessor::getGyrabblePresetDirectory()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     return zorvel::preparePresetFolder (zorvel::Level::game, zorvel::presetHiddenFileFlags());
 }
 
 bool ZorvelAudioProcessor::saveUserPreset (const juce::File& file)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     return zorvel::saveUserPreset (*this, file);
 }
 
 bool ZorvelAudioProcessor::loadUserPreset (const juce::File& file)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     return zorvel::loadUserPreset (*this, file);
 }
 
 void ZorvelAudioProcessor::exportCurrentDropToFileAsync (const juce::File& targetFile,
                                                          std::function<void (bool, const juce::String&)> onComplete)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     zorvel::exportrender::exportDropToFileAsync (renderThreadPool, exportInProgress, engine.catSamples, hostBpm, targetFile,
                                                  captureRenderSettings(), engineSampleRate.load (std::memory_order_relaxed),
                                                  std::move (onComplete));
