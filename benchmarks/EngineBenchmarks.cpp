@@ -42,28 +42,68 @@ std::vector<Setting> listOf (const Setting (&settings)[N])
     return { settings, settings + N };
 }
 
-void renderSecond (benchmark::State& state, bool catLevel, const std::vector<Setting>& settings)
+/** A prepared processor with a case's settings, its 30 s drop retriggered every second. */
+struct Workload
 {
+    Workload (bool catLevel, const std::vector<Setting>& settings)
+    {
+        p.whiskelModeActive.store (catLevel);
+        set (p, { "dropTime", 30.0f });
+        for (const auto& s : settings)
+            set (p, s);
+
+        p.prepareToPlay (sampleRate, blockSize);
+        noteOn.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
+    }
+
     ZorvelAudioProcessor p;
-    p.whiskelModeActive.store (catLevel);
-    set (p, { "dropTime", 30.0f });
-    for (const auto& s : settings)
-        set (p, s);
-
-    p.prepareToPlay (sampleRate, blockSize);
-
-    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::AudioBuffer<float> buffer { 2, blockSize };
     juce::MidiBuffer noteOn, none;
-    noteOn.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
+};
 
-    // Every second of audio starts a new drop, so one always sounds (with the previous one's tail).
-    const int blocksPerSecond = (int) (sampleRate / blockSize);
-    for (auto _ : state)
+constexpr int blocksPerSecond = (int) (sampleRate / blockSize);
+
+/** Renders whole seconds of audio; the instruction count mode measures this function alone. */
+__attribute__ ((noinline)) void renderSeconds (Workload& w, int seconds)
+{
+    for (int s = 0; s < seconds; ++s)
         for (int b = 0; b < blocksPerSecond; ++b)
         {
-            p.processBlock (buffer, b == 0 ? noteOn : none);
-            benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
+            w.p.processBlock (w.buffer, b == 0 ? w.noteOn : w.none);
+            benchmark::DoNotOptimize (w.buffer.getReadPointer (0)[0]);
         }
+}
+
+std::vector<Setting> fullEffectsWithModulation()
+{
+    auto settings = listOf (modulationRouted);
+    for (const auto& s : fullEffects)
+        settings.push_back (s);
+    return settings;
+}
+
+struct Case
+{
+    const char* name;
+    bool catLevel;
+    std::vector<Setting> settings;
+};
+
+const std::vector<Case>& cases()
+{
+    static const std::vector<Case> all {
+        { "BaseLevelDrop", false, {} },
+        { "CatLevelDropWithModulation", true, listOf (modulationRouted) },
+        { "CatLevelGranularFullEffects", true, fullEffectsWithModulation() },
+    };
+    return all;
+}
+
+void renderSecond (benchmark::State& state, const Case& c)
+{
+    Workload w (c.catLevel, c.settings);
+    for (auto _ : state)
+        renderSeconds (w, 1);
 
     state.counters["audio_s_per_s"] = benchmark::Counter ((double) state.iterations(), benchmark::Counter::kIsRate);
 }
@@ -71,20 +111,17 @@ void renderSecond (benchmark::State& state, bool catLevel, const std::vector<Set
 
 static void BaseLevelDrop (benchmark::State& state)
 {
-    renderSecond (state, false, {});
+    renderSecond (state, cases()[0]);
 }
 
 static void CatLevelDropWithModulation (benchmark::State& state)
 {
-    renderSecond (state, true, listOf (modulationRouted));
+    renderSecond (state, cases()[1]);
 }
 
 static void CatLevelGranularFullEffects (benchmark::State& state)
 {
-    auto settings = listOf (modulationRouted);
-    for (const auto& s : fullEffects)
-        settings.push_back (s);
-    renderSecond (state, true, settings);
+    renderSecond (state, cases()[2]);
 }
 
 BENCHMARK (BaseLevelDrop)->Unit (benchmark::kMillisecond);
@@ -99,6 +136,24 @@ int main (int argc, char** argv)
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
 
     juce::ScopedJuceInitialiser_GUI juce;
+
+    // zorvel-benchmarks --render CASE SECONDS: renders that many seconds of one case and
+    // nothing else, for an instruction count of renderSeconds under callgrind:
+    //   valgrind --tool=callgrind --toggle-collect='*renderSeconds*' zorvel-benchmarks --render BaseLevelDrop 2
+    if (argc == 4 && juce::String (argv[1]) == "--render")
+    {
+        for (const auto& c : cases())
+            if (juce::String (argv[2]) == c.name)
+            {
+                Workload w (c.catLevel, c.settings);
+                renderSeconds (w, juce::String (argv[3]).getIntValue());
+                home.deleteRecursively();
+                return 0;
+            }
+        home.deleteRecursively();
+        return 2;
+    }
+
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
