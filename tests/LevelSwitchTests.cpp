@@ -157,6 +157,13 @@ TEST (LevelSwitch, InitPatchEntryIsHowTheHeadlessHostStartsALevel)
     EXPECT_FLOAT_EQ (patchValue (r.p.zorvelPatch, "startPitch"), -12.0f); // the base sound was not kept
     EXPECT_FALSE (r.modeFile().existsAsFile());
     EXPECT_FALSE (r.p.resetRequested.load());
+
+    // At the level it already has, the instrument still starts afresh: the init patch
+    // and the keys a patch application writes, as a processor started there has them.
+    r.set ("startPitch", 9.0f);
+    ASSERT_TRUE (r.p.switchLevel (start));
+    EXPECT_FLOAT_EQ (r.value ("startPitch"), patchValue (r.p.whiskelInitPatch, "startPitch"));
+    EXPECT_TRUE (zorvel::hasStateValue (r.p.apvts.state, StateKey::sparksOn));
 }
 
 TEST (LevelSwitch, KeysWrittenJustBeforeASwitchSurviveIt)

@@ -168,13 +168,16 @@ bool ZorvelAudioProcessor::switchLevel (const LevelSwitch& change)
         postLevelSwitchReset();
 
     auto& state = apvts.state;
-    if (from != to)
+    if (from != to || change.entry == Entry::initPatch)
     {
-        if (change.saveLeavingPatch)
-            levelPatchSlot (from) = captureParameterPatch().createCopy();
+        if (from != to)
+        {
+            if (change.saveLeavingPatch)
+                levelPatchSlot (from) = captureParameterPatch().createCopy();
 
-        setLevelFlag (to != Level::base);
-        zorvel::setStateValue (state, StateKey::gyrabbleMode, to == Level::game);
+            setLevelFlag (to != Level::base);
+            zorvel::setStateValue (state, StateKey::gyrabbleMode, to == Level::game);
+        }
 
         auto& slot = levelPatchSlot (to);
         switch (change.entry)

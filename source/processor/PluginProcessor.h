@@ -110,7 +110,7 @@ public:
         enum class Entry
         {
             levelPatch, // its patch slot; an empty slot first becomes a copy of the level's init patch
-            initPatch,  // a fresh copy of its init patch, which also becomes its slot
+            initPatch,  // a fresh copy of its init patch, which also becomes its slot (also when the level stays)
             givenPatch, // `patch`, which then also becomes its slot; when `patch` is not valid the sound stays
             keepSound,  // nothing: the parameters stay as they are
         };
@@ -126,7 +126,8 @@ public:
         reset request; when the level really changes, the leaving level's patch into its
         slot, the level flag and "gyrabbleMode", then the entered level's patch; then
         "whiskelMode" and "gyrabbleMode" on the live tree and the mode file. A switch to
-        the level already active touches no patch. A switch between the base and the
+        the level already active touches no patch, except that an initPatch entry
+        still starts that level afresh. A switch between the base and the
         game level is refused (false, nothing changed): the game level is entered from
         and left to the cat level. Message thread, or a host thread while nothing else
         uses the processor. */
