@@ -1,5 +1,6 @@
 #include "engine/PluginProcessor.h"
 
+#include "persistence/SafeFiles.h"
 #include "persistence/SafeXml.h"
 #include "persistence/UserFolders.h"
 
@@ -10,10 +11,11 @@ bool modeFileNamesCatLevel (const juce::File& file)
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
         return false;
 
-    // A file of that size cannot hold one padded word; anything that is not text is not the word either.
+    // A file of that size cannot hold one padded word; anything that is not text is not the word
+    // either; a pipe or a device in its place is not read at all.
     juce::MemoryBlock bytes;
     juce::String text;
-    return file.getSize() <= 4096 && file.loadFileAsData (bytes)
+    return zorvel::readRegularFile (file, 4096, bytes, true)
            && zorvel::decodeUntrustedText (bytes.getData(), bytes.getSize(), text)
            && text.trim().equalsIgnoreCase ("Whiskel");
 }

@@ -1,4 +1,5 @@
 #include "engine/PluginProcessor.h"
+#include "persistence/SafeFiles.h"
 #include "persistence/UserFolders.h"
 
 juce::File ZorvelAudioProcessor::getPersistentModeSettingsFile()
@@ -10,6 +11,7 @@ juce::File ZorvelAudioProcessor::getPersistentModeSettingsFile()
 
 void ZorvelAudioProcessor::savePersistentCatModeSetting (bool catLevel)
 {
-    // Written through a temporary file in the same folder; a failed write keeps the old content.
-    getPersistentModeSettingsFile().replaceWithText (catLevel ? "Whiskel" : "Zorvel", false, false, "\r\n");
+    // Written through a temporary file in the same folder that replaces the old one only once
+    // all of it is on the disk; a failed write (a full disk) keeps the old content and is ignored.
+    zorvel::replaceFileSafely (getPersistentModeSettingsFile(), juce::String (catLevel ? "Whiskel" : "Zorvel"));
 }

@@ -18,7 +18,7 @@ juce::ValueTree usablePatch (const juce::ValueTree& stored, const char* key)
     if (text.isEmpty())
         return {};
 
-    if (auto xml = zorvel::parseUntrustedXml (text))
+    if (auto xml = zorvel::parseUntrustedXml (text, zorvel::patchTextXmlLimits))
         return juce::ValueTree::fromXml (*xml);
     return {};
 }
@@ -67,7 +67,7 @@ void ZorvelAudioProcessor::setStateInformation (const void* data, int sizeInByte
         return;
 
     const auto available = std::min<juce::int64> (declared, (juce::int64) sizeInBytes - 8);
-    auto xml = zorvel::parseUntrustedXmlBytes (bytes + 8, (size_t) available);
+    auto xml = zorvel::parseUntrustedXmlBytes (bytes + 8, (size_t) available, zorvel::stateXmlLimits);
     if (xml == nullptr)
         return;
 

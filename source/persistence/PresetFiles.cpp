@@ -12,7 +12,6 @@
 
 #if ! JUCE_WINDOWS
  #include <cstdlib>
- #include <sys/stat.h>
 #endif
 
 namespace zorvel
@@ -31,17 +30,6 @@ int storedScore (const juce::var& value)
     if (! std::isfinite (number))
         return 0;
     return (int) juce::jlimit (0.0, (double) maxGyrabbleScore, number);
-}
-
-/** Only plain files are read: a named pipe or a device in the preset folder must not block the menu. */
-bool isRegularFile (const juce::File& file)
-{
-#if JUCE_WINDOWS
-    return file.existsAsFile();
-#else
-    struct stat info;
-    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
-#endif
 }
 
 #if ! JUCE_WINDOWS
@@ -218,11 +206,10 @@ bool ZorvelAudioProcessor::loadUserPreset (const juce::File& file)
     if (fileLevel != activeLevel (catLevel, gameLevel))
         return false;
 
-    // Everything from here on is outside input: the safe reader, then the checks, then the change.
-    if (! isRegularFile (file))
-        return false;
-
-    const auto xml = parseUntrustedXmlFile (file);
+    // Everything from here on is outside input: the safe reader (only a regular file of a preset's
+    // size is read, so a named pipe or a device in the folder cannot block the menu), then the
+    // checks, then the change.
+    const auto xml = parseUntrustedXmlFile (file, presetXmlLimits);
     if (xml == nullptr)
         return false;
 
