@@ -1,6 +1,6 @@
 #include "engine/PluginProcessor.h"
 #include "persistence/SafeXml.h"
-
+#include "persistence/StateLimits.h"
 
 namespace
 {
@@ -11,7 +11,17 @@ juce::String patchText (const juce::ValueTree& patch)
     return patch.isValid() ? patch.toXmlString() : juce::String();
 }
 
-/** The tree of a stored patch text, or an invalid tree when the text is empty or does not parse. */
+/** A patch taken from a state, its parameter values bounded, when its text as the next save
+    writes it fits a state again; otherwise an invalid tree, as for a text that does not parse. */
+juce::ValueTree fittingPatch (juce::ValueTree patch)
+{
+    if (! patch.isValid())
+        return {};
+    zorvel::dropOversizedValues (patch);
+    return zorvel::storedTextBytes (patchText (patch)) <= zorvel::storedLimits::patchText ? patch : juce::ValueTree();
+}
+
+/** The tree of a stored patch text, or an invalid tree when the text is empty, does not parse or does not fit. */
 juce::ValueTree usablePatch (const juce::ValueTree& stored, const char* key)
 {
     const auto text = stored.getProperty (key).toString();
@@ -19,7 +29,7 @@ juce::ValueTree usablePatch (const juce::ValueTree& stored, const char* key)
         return {};
 
     if (auto xml = zorvel::parseUntrustedXml (text, zorvel::patchTextXmlLimits))
-        return juce::ValueTree::fromXml (*xml);
+        return fittingPatch (juce::ValueTree::fromXml (*xml));
     return {};
 }
 
@@ -83,26 +93,28 @@ void ZorvelAudioProcessor::setStateInformation (const void* data, int sizeInByte
     auto catText = usablePatch (stored, "whiskelPatchXml");
     auto gameText = usablePatch (stored, "gyrabblePatchXml");
 
+    // Parameter values too long for a state are treated as missing, here and in every patch text.
+    auto stripped = withoutStorageKeys (stored, false);
+    zorvel::dropOversizedValues (stripped);
+
     if (level && gameFlag)
     {
         if (auto returnPatch = usablePatch (stored, "gyrabbleReturnPatchXml"); returnPatch.isValid())
             catText = returnPatch;
         if (! gameText.isValid())
-            gameText = withoutStorageKeys (stored, false);
+            gameText = fittingPatch (stripped.createCopy());
     }
-
-    const auto stripped = withoutStorageKeys (stored, false);
 
     if (! baseText.isValid() && ! catText.isValid())
     {
         if (level)
         {
-            catText = gameFlag ? whiskelInitPatch.createCopy() : stripped.createCopy();
+            catText = gameFlag ? whiskelInitPatch.createCopy() : fittingPatch (stripped.createCopy());
             baseText = defaultPatch.createCopy();
         }
         else
         {
-            baseText = stripped.createCopy();
+            baseText = fittingPatch (stripped.createCopy());
         }
     }
 
@@ -110,24 +122,30 @@ void ZorvelAudioProcessor::setStateInformation (const void* data, int sizeInByte
     whiskelPatch = catText.isValid() ? catText.createCopy() : (level ? whiskelInitPatch.createCopy() : juce::ValueTree());
     gyrabblePatch = gameText.isValid() ? gameText.createCopy() : juce::ValueTree();
 
+    // Carried as stored, but a text too long for a state counts as absent.
+    const auto number = [&stored] (const char* key, const juce::var& fallback)
+    { return zorvel::storedPropertyOr (stored, key, fallback, zorvel::storedLimits::value); };
+    const auto name = [&stored] (const char* key)
+    { return zorvel::storedPropertyOr (stored, key, juce::String(), zorvel::storedLimits::name); };
+
     const juce::var sparksOn = (bool) stored.getProperty ("sparksOn", true);
     const juce::var gyrabbleMode = level ? (bool) stored.getProperty ("gyrabbleMode", false) : false;
-    const juce::var previousOutput = stored.getProperty ("gyrabblePreviousOutput", -7.5);
+    const juce::var previousOutput = number ("gyrabblePreviousOutput", -7.5);
 
     const std::pair<const char*, juce::var> carried[] = {
         { "sparksOn", sparksOn },
         { "gyrabbleMode", gyrabbleMode },
         { "gyrabblePreviousOutput", previousOutput },
-        { "gyrabbleCurrentScore", stored.getProperty ("gyrabbleCurrentScore", 0) },
-        { "gyrabblePlayerName", stored.getProperty ("gyrabblePlayerName", juce::String()) },
-        { "gyrabbleHighScoreEventCount", stored.getProperty ("gyrabbleHighScoreEventCount", 0) },
-        { "gyrabbleScoreboardOn", stored.getProperty ("gyrabbleScoreboardOn", true) },
-        { "gyrabbleTopScore1", stored.getProperty ("gyrabbleTopScore1", 0) },
-        { "gyrabbleTopName1", stored.getProperty ("gyrabbleTopName1", juce::String()) },
-        { "gyrabbleTopScore2", stored.getProperty ("gyrabbleTopScore2", 0) },
-        { "gyrabbleTopName2", stored.getProperty ("gyrabbleTopName2", juce::String()) },
-        { "gyrabbleTopScore3", stored.getProperty ("gyrabbleTopScore3", 0) },
-        { "gyrabbleTopName3", stored.getProperty ("gyrabbleTopName3", juce::String()) },
+        { "gyrabbleCurrentScore", number ("gyrabbleCurrentScore", 0) },
+        { "gyrabblePlayerName", name ("gyrabblePlayerName") },
+        { "gyrabbleHighScoreEventCount", number ("gyrabbleHighScoreEventCount", 0) },
+        { "gyrabbleScoreboardOn", number ("gyrabbleScoreboardOn", true) },
+        { "gyrabbleTopScore1", number ("gyrabbleTopScore1", 0) },
+        { "gyrabbleTopName1", name ("gyrabbleTopName1") },
+        { "gyrabbleTopScore2", number ("gyrabbleTopScore2", 0) },
+        { "gyrabbleTopName2", name ("gyrabbleTopName2") },
+        { "gyrabbleTopScore3", number ("gyrabbleTopScore3", 0) },
+        { "gyrabbleTopName3", name ("gyrabbleTopName3") },
     };
 
     whiskelModeActive.store (level, std::memory_order_relaxed);
@@ -142,8 +160,13 @@ void ZorvelAudioProcessor::setStateInformation (const void* data, int sizeInByte
     apvts.state.setProperty ("gyrabbleMode", gyrabbleMode, nullptr);
     apvts.state.setProperty ("gyrabblePreviousOutput", previousOutput, nullptr);
 
-    for (auto* key : { "gyrabbleReturnPatchXml", "gyrabbleReturnPage", "gyrabbleReturnSparksOn" })
-        if (stored.hasProperty (key))
+    const std::pair<const char*, size_t> returnKeys[] = {
+        { "gyrabbleReturnPatchXml", zorvel::storedLimits::patchText },
+        { "gyrabbleReturnPage", zorvel::storedLimits::value },
+        { "gyrabbleReturnSparksOn", zorvel::storedLimits::value },
+    };
+    for (const auto& [key, limit] : returnKeys)
+        if (stored.hasProperty (key) && zorvel::fitsStored (stored.getProperty (key), limit))
             apvts.state.setProperty (key, stored.getProperty (key), nullptr);
 
     savePersistentCatModeSetting (level);

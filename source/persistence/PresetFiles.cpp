@@ -5,6 +5,7 @@
 #include "persistence/PresetFolder.h"
 #include "persistence/SafeXml.h"
 #include "persistence/ScoreGuard.h"
+#include "persistence/StateLimits.h"
 
 #include <cmath>
 #include <locale>
@@ -213,7 +214,7 @@ bool ZorvelAudioProcessor::loadUserPreset (const juce::File& file)
     if (xml == nullptr)
         return false;
 
-    const auto preset = juce::ValueTree::fromXml (*xml);
+    auto preset = juce::ValueTree::fromXml (*xml);
     if (! preset.isValid() || ! preset.hasType ("PARAMETERS"))
         return false;
 
@@ -221,7 +222,9 @@ bool ZorvelAudioProcessor::loadUserPreset (const juce::File& file)
     if (product.isNotEmpty() && asciiLowerCase (product) != asciiLowerCase (presetLevelInfo (fileLevel).product))
         return false;
 
-    // Values that are not finite numbers are skipped by the patch application, like missing parameters.
+    // Values that are not finite numbers are skipped by the patch application, like missing
+    // parameters; so are values too long to be saved in a state again.
+    dropOversizedValues (preset);
     applyParameterPatch (preset);
 
     auto& live = apvts.state;
@@ -232,14 +235,15 @@ bool ZorvelAudioProcessor::loadUserPreset (const juce::File& file)
             score = 0;
         live.setProperty ("gyrabbleCurrentScore", score, nullptr);
 
-        auto token = preset.getProperty ("gyrabblePlayerToken", juce::String()).toString();
+        // Both travel in the state from now on: a text too long for it counts as absent.
+        auto token = storedPropertyOr (preset, "gyrabblePlayerToken", juce::String(), storedLimits::value).toString();
         if (token.isEmpty())
             token = encodeGyrabblePlayerName (preset.getProperty ("gyrabblePlayerName", juce::String()).toString());
 
         live.setProperty ("gyrabblePlayerName", juce::String(), nullptr);
         live.setProperty ("gyrabblePendingNameToken", token, nullptr);
         live.setProperty ("gyrabblePendingScore", score, nullptr);
-        live.setProperty ("gyrabbleHighScoreEventCount", preset.getProperty ("gyrabbleHighScoreEventCount", 0), nullptr);
+        live.setProperty ("gyrabbleHighScoreEventCount", storedPropertyOr (preset, "gyrabbleHighScoreEventCount", 0, storedLimits::value), nullptr);
     }
     else if (fileLevel == PresetLevel::cat)
         whiskelPatch = captureParameterPatch();
