@@ -6,6 +6,7 @@
 #include "persistence/UserFolders.h"
 
 #include <atomic>
+#include <cstring>
 
 namespace zorvel
 {
@@ -20,9 +21,19 @@ const PresetLevelInfo levelInfos[] = {
     { "gyrb", "Gyrabble", "gyrabblePresetVersion", 2, true },
 };
 
-bool hasExtension (const juce::File& file, const juce::String& extension)
+/** Whether a file name (UTF-8) ends in the extension after a dot, ignoring ASCII case. */
+bool nameHasExtension (const char* name, const juce::String& extension)
 {
-    return asciiLowerCase (file.getFileExtension()) == "." + asciiLowerCase (extension);
+    const auto* ext = extension.toRawUTF8();
+    const auto nameLength = std::strlen (name), extLength = std::strlen (ext);
+    if (nameLength < extLength + 1 || name[nameLength - extLength - 1] != '.')
+        return false;
+
+    const auto lower = [] (char c) { return c >= 'A' && c <= 'Z' ? (char) (c - 'A' + 'a') : c; };
+    for (size_t i = 0; i < extLength; ++i)
+        if (lower (name[nameLength - extLength + i]) != lower (ext[i]))
+            return false;
+    return true;
 }
 
 /** Every regular file below the folder with the extension, hidden ones included. Symbolic
@@ -30,14 +41,7 @@ bool hasExtension (const juce::File& file, const juce::String& extension)
     this slow, and a pipe or a device is never taken for a preset. */
 juce::Array<juce::File> filesBelow (const juce::File& folder, const juce::String& extension)
 {
-    juce::Array<juce::File> found;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles, juce::File::FollowSymlinks::no))
-        if (hasExtension (entry.getFile(), extension) && isPlainFile (entry.getFile()))
-            found.add (entry.getFile());
-
-    // Directory order is the file system's; keep ours stable.
-    std::sort (found.begin(), found.end(), [] (const juce::File& a, const juce::File& b) { return a.getFullPathName() < b.getFullPathName(); });
-    return found;
+    return regularFilesBelow (folder, [&extension] (const char* name) { return nameHasExtension (name, extension); });
 }
 
 bool samePathIgnoringCase (const juce::File& a, const juce::File& b)
@@ -155,7 +159,7 @@ void migrateLegacyPresetFolders (const juce::File& presetFolder, HiddenFileFlags
                 copyToNewFile (source, target); // a source that went away meanwhile is simply not copied
             }
 
-            if (hasExtension (target, "wskl") && target.exists())
+            if (nameHasExtension (target.getFileName().toRawUTF8(), "wskl") && target.exists())
                 catTargets.add (target);
         }
         flags.setHiddenForAll (catTargets, true);

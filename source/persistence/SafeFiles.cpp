@@ -1,9 +1,14 @@
 #include "persistence/SafeFiles.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #if ! JUCE_WINDOWS
+ #include <dirent.h>
  #include <fcntl.h>
  #include <sys/stat.h>
  #include <unistd.h>
@@ -67,6 +72,61 @@ bool somethingAt (const juce::File& file)
     struct stat info;
     return ::lstat (pathOf (file), &info) == 0;
 #endif
+}
+
+juce::Array<juce::File> regularFilesBelow (const juce::File& folder, const std::function<bool (const char* name)>& wanted)
+{
+    juce::Array<juce::File> found;
+#if JUCE_WINDOWS
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles, juce::File::FollowSymlinks::no))
+        if (wanted (entry.getFile().getFileName().toRawUTF8()) && entry.getFile().existsAsFile())
+            found.add (entry.getFile());
+    std::sort (found.begin(), found.end(), [] (const juce::File& a, const juce::File& b) { return a.getFullPathName() < b.getFullPathName(); });
+#else
+    std::vector<std::string> paths;
+    // The entries' own types come with the listing, so most of them need no call of their own;
+    // folders wait on a list of our own instead of a recursion.
+    std::vector<std::string> folders { folder.getFullPathName().toStdString() };
+    while (! folders.empty())
+    {
+        const auto path = std::move (folders.back());
+        folders.pop_back();
+
+        DIR* listing = ::opendir (path.c_str());
+        if (listing == nullptr)
+            continue;
+
+        while (const auto* entry = ::readdir (listing))
+        {
+            const char* name = entry->d_name;
+            if (std::strcmp (name, ".") == 0 || std::strcmp (name, "..") == 0)
+                continue;
+
+            auto child = path + (path.empty() || path.back() != '/' ? "/" : "") + name;
+            auto type = entry->d_type;
+            if (type == DT_UNKNOWN)
+            {
+                struct stat info;
+                if (::lstat (child.c_str(), &info) != 0)
+                    continue;
+                type = S_ISDIR (info.st_mode) ? DT_DIR : S_ISREG (info.st_mode) ? DT_REG : DT_UNKNOWN;
+            }
+
+            if (type == DT_DIR)
+                folders.push_back (std::move (child));
+            else if (type == DT_REG && wanted (name))
+                paths.push_back (std::move (child));
+        }
+        ::closedir (listing);
+    }
+
+    // Byte order of UTF-8 is the order of the characters.
+    std::sort (paths.begin(), paths.end());
+    found.ensureStorageAllocated ((int) paths.size());
+    for (const auto& path : paths)
+        found.add (juce::File (juce::String::fromUTF8 (path.data(), (int) path.size())));
+#endif
+    return found;
 }
 
 bool readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& bytes, bool followLinks)

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 /** Reading and writing the small files the instrument owns (mode file, ".hidden"
     lists, presets, high scores) so that nothing outside can block, flood or empty them. */
 namespace zorvel
@@ -12,6 +14,12 @@ bool isPlainFile (const juce::File& file);
 
 /** Whether something stands at the path at all: a file, a folder, a link, even a dangling one. */
 bool somethingAt (const juce::File& file);
+
+/** Every regular file below the folder, subfolders searched and hidden files included, whose
+    name (as UTF-8 bytes) `wanted` accepts, sorted by their paths. Symbolic links are neither
+    followed nor listed, to folders or to anything else, and pipes, devices and sockets are
+    skipped: each entry's own type is looked at, as lstat gives it. */
+juce::Array<juce::File> regularFilesBelow (const juce::File& folder, const std::function<bool (const char* name)>& wanted);
 
 /** Reads a whole regular file of at most maxBytes. A symbolic link is followed only when
     followLinks is set, and what it names must be a regular file too. Anything else (nothing

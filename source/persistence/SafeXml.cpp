@@ -56,6 +56,9 @@ public:
 
     std::unique_ptr<juce::XmlElement> parse (const char* text, size_t length)
     {
+        if (length > limits.maxBytes || length > (size_t) std::numeric_limits<int>::max())
+            return nullptr;
+
         // Leading blanks are allowed before the declaration, as the class library's reader allows them.
         while (length > 0 && (*text == ' ' || *text == '\t' || *text == '\r' || *text == '\n'))
         {
@@ -64,7 +67,7 @@ public:
         }
 
         // One byte-order mark may stand before the bytes (taken off by the caller), never inside the text.
-        if (length > limits.maxBytes || startsWithByteOrderMark (text, length) || length > (size_t) std::numeric_limits<int>::max())
+        if (startsWithByteOrderMark (text, length))
             return nullptr;
 
         // The encoding is fixed: a declaration naming another one changes nothing.
