@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 #include "persistence/PresetFiles.h"
 #include "persistence/PresetFolder.h"
+#include "persistence/SafeXml.h"
 #include "persistence/ScoreGuard.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,8 @@ std::unique_ptr<juce::XmlElement> readXml (const juce::File& f)
 {
     return juce::XmlDocument::parse (f);
 }
+
+const juce::String byteOrderMark (juce::CharPointer_UTF8 ("\xef\xbb\xbf"));
 } // namespace
 
 //==============================================================================
@@ -424,6 +427,17 @@ TEST (PresetFiles, FailedLoadsChangeNothing)
         { "processing instruction followed by text", presetText ("Whiskel", param ("startPitch", "30") + "<?pi?>text") },
         { "processing instruction inside a broken tag", presetText ("Whiskel", "<PARAM id=x \"<?pi?>text\" />" + param ("startPitch", "30")) },
         { "character reference cut off at the end", presetText ("Whiskel", param ("startPitch", "30")) + "&#x" },
+        { "closing tags in a comment before nesting past the limit",
+          presetText ("Whiskel", "<!--" + juce::String::repeatedString ("</PARAM>", 2000) + "-->" + param ("startPitch", "30") + zorvel::test::nestedElements (zorvel::presetXmlLimits.maxDepth)) },
+        { "closing tags in character data before nesting past the limit",
+          presetText ("Whiskel", "<![CDATA[" + juce::String::repeatedString ("</PARAM>", 2000) + "]]>" + param ("startPitch", "30") + zorvel::test::nestedElements (zorvel::presetXmlLimits.maxDepth)) },
+        { "an instruction hiding a tag", presetText ("Whiskel", param ("startPitch", "30") + "<?pi " + param ("endPitch", "3") + "?>") },
+        { "nesting one past the limit", presetText ("Whiskel", param ("startPitch", "30") + zorvel::test::nestedElements (zorvel::presetXmlLimits.maxDepth)) },
+        { "an attribute of entities past its limit",
+          presetText ("Whiskel", param ("startPitch", "30"), " x=\"" + juce::String::repeatedString ("&amp;", (int) zorvel::presetXmlLimits.maxAttributeBytes + 1) + "\"") },
+        { "a byte larger than a preset can be", presetText ("Whiskel", param ("startPitch", "30")) + juce::String::repeatedString (" ", (int) zorvel::presetXmlLimits.maxBytes) },
+        { "two byte-order marks", byteOrderMark + byteOrderMark + presetText ("Whiskel", param ("startPitch", "30")) },
+        { "a byte-order mark after the declaration", "<?xml version='1.0'?>" + byteOrderMark + "<PARAMETERS product=\"Whiskel\">" + param ("startPitch", "30") + "</PARAMETERS>" },
     };
 
     auto check = [] (Rig& r, const juce::File& f, const char* what)
@@ -462,6 +476,35 @@ TEST (PresetFiles, FailedLoadsChangeNothing)
     ASSERT_EQ (::mkfifo (r.file ("Pipe.wskl").getFullPathName().toRawUTF8(), 0600), 0);
     check (r, r.file ("Pipe.wskl"), "a named pipe");
     check (r, r.file ("Missing.wskl"), "no file at all");
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (r.file ("Zero.wskl"), true));
+    check (r, r.file ("Zero.wskl"), "a link to a device that never ends");
+    const juce::MemoryBlock utf16 ("\xff\xfe<\0P\0/\0>\0", 10);
+    ASSERT_TRUE (r.file ("Wide.wskl").replaceWithData (utf16.getData(), utf16.getSize()));
+    check (r, r.file ("Wide.wskl"), "UTF-16 text");
+}
+
+TEST (PresetFiles, HiddenMarkupAndByteOrderMarksWithinTheLimitsLoad)
+{
+    struct Case { const char* what; juce::String text; };
+    const Case cases[] = {
+        { "one byte-order mark", byteOrderMark + presetText ("Whiskel", param ("startPitch", "30")) },
+        { "tags in a comment", presetText ("Whiskel", "<!--" + juce::String::repeatedString ("<PARAM>", 2000) + "-->" + param ("startPitch", "30")) },
+        { "tags in character data", presetText ("Whiskel", "<![CDATA[" + juce::String::repeatedString ("<PARAM>", 2000) + "]]>" + param ("startPitch", "30")) },
+        { "nesting at the limit", presetText ("Whiskel", param ("startPitch", "30") + zorvel::test::nestedElements (zorvel::presetXmlLimits.maxDepth - 1)) },
+        { "an attribute of entities at its limit",
+          presetText ("Whiskel", param ("startPitch", "30"), " x=\"" + juce::String::repeatedString ("&#10;", (int) zorvel::presetXmlLimits.maxAttributeBytes) + "\"") },
+    };
+
+    for (const auto& c : cases)
+    {
+        Rig r;
+        r.setLevel (PresetLevel::cat);
+        const auto f = r.write ("Odd.wskl", c.text);
+        bool loaded = false;
+        EXPECT_LT (zorvel::test::millisecondsFor ([&] { loaded = r.p.loadUserPreset (f); }), 2000.0) << c.what;
+        EXPECT_TRUE (loaded) << c.what;
+        EXPECT_FLOAT_EQ (r.value ("startPitch"), 30.0f) << c.what;
+    }
 }
 
 TEST (PresetFiles, ValuesThatAreNoFiniteNumbersAreSkipped)
@@ -529,6 +572,8 @@ TEST (PresetFiles, GameLoadsRestoreTheScoreAndLeaveTheTokenPending)
         { "wrong check", " gyrabbleScoreToken=\"" + valid.dropLastCharacters (1) + (valid.getLastCharacter() == '0' ? "1" : "0") + "\"", 0, "" },
         { "non-hex character skipped by lenient readers",
           " gyrabbleScoreToken=\"" + valid.substring (0, 4) + "-" + valid.substring (4, 11) + "\"", 0, "" },
+        { "a player token too long for a state",
+          " gyrabblePlayerToken=\"" + juce::String::repeatedString ("ab", 40) + "\" gyrabblePlayerName=\"Mittens\"", 0, zorvel::encodeGyrabblePlayerName ("Mittens") },
     };
     for (const auto& c : cases)
     {
@@ -545,6 +590,20 @@ TEST (PresetFiles, GameLoadsRestoreTheScoreAndLeaveTheTokenPending)
         EXPECT_TRUE (live.hasProperty ("gyrabblePendingNameToken"));
         EXPECT_EQ (live["gyrabblePlayerName"].toString(), "") << c.what;
         EXPECT_EQ ((int) live["gyrabbleHighScoreEventCount"], 4) << c.what;
+    }
+
+    // An event count or a value too long for a state counts as absent.
+    {
+        Rig r;
+        r.setLevel (PresetLevel::game);
+        r.set ("endPitch", 10.0f);
+        const auto longNumber = "4" + juce::String::repeatedString (" ", 70);
+        const auto f = r.write ("Long.gyrb", presetText ("Gyrabble", param ("startPitch", "30") + param ("endPitch", longNumber),
+                                                         " gyrabbleHighScoreEventCount=\"" + longNumber + "\""));
+        ASSERT_TRUE (r.p.loadUserPreset (f));
+        EXPECT_EQ ((int) r.p.apvts.state["gyrabbleHighScoreEventCount"], 0);
+        EXPECT_FLOAT_EQ (r.value ("startPitch"), 30.0f);
+        EXPECT_FLOAT_EQ (r.value ("endPitch"), -48.0f) << "like a missing parameter";
     }
 
     // Saving and loading again at the game level.

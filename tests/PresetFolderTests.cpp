@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "processor/PluginProcessor.h"
 #include "persistence/PresetFolder.h"
+#include "persistence/SafeFiles.h"
 #include "persistence/SafeXml.h"
 
 #include <gtest/gtest.h>
@@ -313,4 +314,87 @@ TEST (HiddenFiles, DotHiddenListKeepsEveryOtherLine)
     write (odd, "odd");
     flags.setHidden (odd, true);
     EXPECT_FALSE (list.exists());
+}
+
+namespace
+{
+int hiddenListWrites = 0;
+
+bool countingListWrites (const juce::File& temporary, const void* data, size_t size)
+{
+    if (temporary.getFileName().startsWith ("..hidden.partial-"))
+        ++hiddenListWrites;
+    return zorvel::writeTemporaryFile (temporary, data, size);
+}
+} // namespace
+
+TEST (PresetFolder, EachFoldersHiddenListIsWrittenOncePerGetter)
+{
+    zorvel::test::ScopedTemporaryHome home;
+    const zorvel::ScopedTemporaryFileWriter counting (&countingListWrites);
+    const auto folder = zorvel::presetFolderLocation();
+    for (int i = 0; i < 300; ++i)
+        write (folder.getChildFile ("User " + juce::String (i) + ".wskl"), "x");
+    for (int i = 0; i < 50; ++i)
+        write (folder.getChildFile ("Mine/Mine " + juce::String (i) + ".wskl"), "x");
+
+    hiddenListWrites = 0;
+    ZorvelAudioProcessor::getWhiskelPresetDirectory();
+    EXPECT_EQ (hiddenListWrites, 2) << "one list in the folder, one in its subfolder";
+
+    juce::StringArray listed;
+    listed.addLines (folder.getChildFile (".hidden").loadFileAsString());
+    listed.removeEmptyStrings();
+    EXPECT_EQ (listed.size(), 300 + 34);
+    EXPECT_TRUE (listed.contains ("User 299.wskl"));
+    EXPECT_TRUE (listed.contains (zorvel::factoryPresets (PresetLevel::cat).entries[0].fileName));
+    EXPECT_TRUE (zorvel::SystemHiddenFileFlags().isHidden (folder.getChildFile ("Mine/Mine 49.wskl")));
+
+    // Nothing to change: nothing written. Other levels leave the cat lists alone.
+    hiddenListWrites = 0;
+    ZorvelAudioProcessor::getWhiskelPresetDirectory();
+    ZorvelAudioProcessor::getZorvelPresetDirectory();
+    EXPECT_EQ (hiddenListWrites, 0);
+    ZorvelAudioProcessor::getGyrabblePresetDirectory();
+    EXPECT_EQ (hiddenListWrites, 1);
+}
+
+TEST (PresetFolder, PipesAndLinksToDevicesNeverBlockAGetter)
+{
+    zorvel::test::ScopedTemporaryHome home;
+    const auto presets = zorvel::presetFolderLocation();
+    const auto legacy = home.path().getChildFile ("Documents/Brimvale Audio/Whiskel/Presets");
+    const auto zero = juce::File ("/dev/zero");
+    const auto fifo = [] (const juce::File& f) { f.getParentDirectory().createDirectory(); return ::mkfifo (f.getFullPathName().toRawUTF8(), 0600) == 0; };
+
+    for (const auto& f : { presets.getChildFile ("Pipe.wskl"), presets.getChildFile ("Pipes/.hidden"), legacy.getChildFile ("Pipe.wskl"), legacy.getChildFile ("Pipe.zrvel") })
+        ASSERT_TRUE (fifo (f)) << f.getFullPathName();
+    for (const auto& f : { presets.getChildFile ("Zero.gyrb"), presets.getChildFile ("Zeros/.hidden"), legacy.getChildFile ("Zero.wskl"), legacy.getChildFile ("Zero.zrvel") })
+    {
+        f.getParentDirectory().createDirectory();
+        ASSERT_TRUE (zero.createSymbolicLink (f, true)) << f.getFullPathName();
+    }
+    write (presets.getChildFile ("Pipes/Mine.wskl"), "x");
+    write (presets.getChildFile ("Zeros/Mine.gyrb"), "x");
+    write (legacy.getChildFile ("Fine.wskl"), "fine");
+
+    zorvel::SystemHiddenFileFlags flags;
+    EXPECT_LT (zorvel::test::millisecondsFor ([&] { zorvel::migrateLegacyPresetFolders (presets, flags); }), 2000.0);
+    EXPECT_EQ (presets.getChildFile ("Fine.wskl").loadFileAsString(), "fine");
+    for (auto* name : { "Pipe.zrvel", "Zero.wskl", "Zero.zrvel" })
+        EXPECT_FALSE (presets.getChildFile (name).exists()) << name << ": only regular files are copied";
+
+    for (auto level : { PresetLevel::base, PresetLevel::cat, PresetLevel::game })
+        EXPECT_LT (zorvel::test::millisecondsFor ([&] { callGetter (level); }), 2000.0) << (int) level;
+
+    // Pipes and devices are no presets to hide, and a list that is no regular file is left alone.
+    EXPECT_TRUE (flags.isHidden (presets.getChildFile ("Fine.wskl")));
+    EXPECT_FALSE (flags.isHidden (presets.getChildFile ("Pipe.wskl")));
+    EXPECT_FALSE (flags.isHidden (presets.getChildFile ("Zero.gyrb")));
+    EXPECT_FALSE (flags.isHidden (presets.getChildFile ("Pipes/Mine.wskl")));
+    EXPECT_FALSE (flags.isHidden (presets.getChildFile ("Zeros/Mine.gyrb")));
+    EXPECT_TRUE (presets.getChildFile ("Zeros/.hidden").isSymbolicLink());
+    struct stat info;
+    ASSERT_EQ (::lstat (presets.getChildFile ("Pipes/.hidden").getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_TRUE (S_ISFIFO (info.st_mode));
 }

@@ -393,6 +393,28 @@ TEST (RenderJob, CreatesTheFolderReplacesAFileAndReportsWhatItCannotWrite)
         EXPECT_TRUE (folder.isDirectory());
     }
 
+    // A symbolic link at the target, dangling or not, is never written through; it stays as it was.
+    {
+        const auto elsewhere = home.path().getChildFile ("elsewhere");
+        ASSERT_TRUE (elsewhere.createDirectory().wasOk());
+        const auto kept = elsewhere.getChildFile ("kept.txt");
+        ASSERT_TRUE (kept.replaceWithText ("kept"));
+
+        struct Link { const char* name; juce::File pointsTo; };
+        const Link links[] = { { "dangling.wav", elsewhere.getChildFile ("created.wav") }, { "to-file.wav", kept } };
+        for (const auto& l : links)
+        {
+            const auto link = expectedFolder.getChildFile (l.name);
+            ASSERT_TRUE (l.pointsTo.createSymbolicLink (link, true)) << l.name;
+            const auto report = exportAndWait (processor, link);
+            EXPECT_FALSE (report->ok) << l.name;
+            EXPECT_EQ (report->text, "Could not open the Zorvel WAV for writing.") << l.name;
+            EXPECT_TRUE (link.isSymbolicLink()) << l.name;
+        }
+        EXPECT_FALSE (elsewhere.getChildFile ("created.wav").exists());
+        EXPECT_EQ (kept.loadFileAsString(), "kept");
+    }
+
     // A file in the folder's place makes the folder impossible.
     {
         const auto blocker = home.path().getChildFile ("blocked");

@@ -1,4 +1,6 @@
 #include "TestSupport.h"
+#include "persistence/SafeXml.h"
+#include "persistence/StateLimits.h"
 #include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +56,26 @@ juce::String storedText (const juce::MemoryBlock& blob)
 juce::ValueTree storedTree (const juce::MemoryBlock& blob)
 {
     return juce::ValueTree::fromXml (storedText (blob));
+}
+
+/** A state whose parameters would change startPitch to 30 if it were applied, with more inside its root. */
+juce::String stateWith (const juce::String& inside, const juce::String& attributes = {})
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS whiskelMode=\"1\"" + attributes
+         + "><PARAM id=\"startPitch\" value=\"30\"/>" + inside + "</PARAMETERS>";
+}
+
+/** A patch whose text, as a state stores it, takes close to `bytes` (never more): every
+    value a quote-laden number, the rest made up by a plain root attribute. */
+juce::ValueTree patchTaking (const juce::ValueTree& base, size_t bytes, const juce::String& quotedValue)
+{
+    auto patch = base.createCopy();
+    for (auto child : patch)
+        child.setProperty ("value", quotedValue, nullptr);
+    patch.setProperty ("pad", juce::String(), nullptr);
+    const auto used = zorvel::storedTextBytes (patch.toXmlString());
+    patch.setProperty ("pad", juce::String::repeatedString ("x", (int) (bytes - used)), nullptr);
+    return patch;
 }
 } // namespace
 
@@ -141,6 +163,9 @@ TEST (PluginState, BadBlobsChangeNothing)
     const juce::String external = "<?xml version=\"1.0\"?><!DOCTYPE PARAMETERS SYSTEM \"/etc/passwd\"><PARAMETERS/>";
     juce::String deep;
     for (int i = 0; i < 5000; ++i) deep << "<PARAMETERS>";
+    const auto depthLimit = zorvel::stateXmlLimits.maxDepth;
+    const auto bom = juce::String (juce::CharPointer_UTF8 ("\xef\xbb\xbf"));
+    const auto inComment = [] (const char* piece) { return "<!--" + juce::String::repeatedString (piece, 4000) + "-->"; };
 
     struct Case { const char* what; juce::MemoryBlock blob; };
     const Case cases[] = {
@@ -156,16 +181,44 @@ TEST (PluginState, BadBlobsChangeNothing)
         { "deep nesting", blobOf (deep) },
         { "processing instruction followed by text", blobOf ("<PARAMETERS startPitch=\"-2\"><?pi?>text</PARAMETERS>") },
         { "character reference cut off at the end", blobOf ("<PARAMETERS startPitch=\"-2\">&#x") },
+        { "closing tags in a comment before nesting past the limit", blobOf (stateWith (inComment ("</PARAMETERS>") + zorvel::test::nestedElements (depthLimit))) },
+        { "closing tags in character data before nesting past the limit", blobOf (stateWith ("<![CDATA[" + juce::String::repeatedString ("</e>", 20000) + "]]>" + zorvel::test::nestedElements (depthLimit))) },
+        { "an instruction inside the document", blobOf (stateWith ("<?pi <PARAM id=\"endPitch\" value=\"3\"/>?>")) },
+        { "nesting one past the limit", blobOf (stateWith (zorvel::test::nestedElements (depthLimit))) },
+        { "nesting far past the limit, at the size limit", blobOf (juce::String::repeatedString ("<e>", (int) zorvel::stateXmlLimits.maxBytes / 3 - 1)) },
+        { "an attribute of entities past its limit", blobOf (stateWith ({}, " zorvelPatchXml=\"" + juce::String::repeatedString ("&amp;", (int) zorvel::stateXmlLimits.maxAttributeBytes + 1) + "\"")) },
+        { "larger than any state", blobOf (stateWith (juce::String::repeatedString (" ", (int) zorvel::stateXmlLimits.maxBytes))) },
+        { "two byte-order marks", blobOf (bom + bom + stateWith ({})) },
+        { "a byte-order mark after the declaration", blobOf ("<?xml version=\"1.0\"?>" + bom + stateWith ({}).fromFirstOccurrenceOf ("?>", false, false)) },
     };
 
+    // On a thread with a small stack, as some hosts restore state: a recursion would crash here.
     for (const auto& c : cases)
     {
-        const auto started = juce::Time::getMillisecondCounterHiRes();
-        r.p.setStateInformation (c.blob.getData(), (int) c.blob.getSize());
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0) << c.what;
+        double elapsed = 0;
+        ASSERT_TRUE (zorvel::test::runOnSmallStack ([&] { elapsed = zorvel::test::millisecondsFor ([&] { r.restore (c.blob); }); })) << c.what;
+        EXPECT_LT (elapsed, 1000.0) << c.what;
         EXPECT_FLOAT_EQ (r.value ("startPitch"), 5.0f) << c.what;
         EXPECT_FALSE (r.p.whiskelModeActive.load()) << c.what;
         EXPECT_FALSE (r.modeFile().existsAsFile()) << c.what;
+    }
+
+    // The same inputs one step inside the limits are read.
+    const Case readable[] = {
+        { "markup in a comment", blobOf (stateWith (inComment ("<PARAMETERS>"))) },
+        { "nesting at the limit", blobOf (stateWith (zorvel::test::nestedElements (depthLimit - 1))) },
+        { "one byte-order mark before the text", blobOf (bom + stateWith ({})) },
+        { "text and character data among the elements", blobOf (stateWith ("text<![CDATA[<PARAM id=\"endPitch\" value=\"3\"/>]]>")) },
+        { "an attribute of entities at its limit", blobOf (stateWith ({}, " gyrabbleReturnPage=\"" + juce::String::repeatedString ("&#10;", (int) zorvel::stateXmlLimits.maxAttributeBytes) + "\"")) },
+    };
+    for (const auto& c : readable)
+    {
+        Rig fresh;
+        double elapsed = 0;
+        ASSERT_TRUE (zorvel::test::runOnSmallStack ([&] { elapsed = zorvel::test::millisecondsFor ([&] { fresh.restore (c.blob); }); })) << c.what;
+        EXPECT_LT (elapsed, 1000.0) << c.what;
+        EXPECT_FLOAT_EQ (fresh.value ("startPitch"), 30.0f) << c.what;
+        EXPECT_TRUE (fresh.p.whiskelModeActive.load()) << c.what;
     }
 
     // A declared length beyond the data reads only what is there.
@@ -434,4 +487,84 @@ TEST (PluginState, CarriedKeysAreCopiedAsStoredAndReturnKeysOnlyWhenPresent)
     EXPECT_EQ (live["gyrabbleReturnPatchXml"].toString(), "");
     EXPECT_FALSE (live.hasProperty ("zorvStateVersion"));
     EXPECT_EQ (live["gyrabbleScoreboardOn"].toString(), "maybe");
+}
+
+TEST (PluginState, TextsTooLongForAStateRestoreAsIfAbsent)
+{
+    Rig r;
+    auto& live = r.p.apvts.state;
+    live.setProperty ("gyrabbleReturnPage", 4, nullptr);
+
+    const juce::String quotes = juce::String::repeatedString ("\"", 50); // 300 bytes once escaped
+    const juce::String wideName = juce::String::repeatedString (juce::String::charToString ((juce::juce_wchar) 0x1f600), 24);
+    const juce::String longNumber = "7" + juce::String::repeatedString (" ", 70);
+    const auto tooLongPatch = patchTaking (r.p.defaultPatch, zorvel::storedLimits::patchText + 100, "1");
+
+    auto stored = r.p.defaultPatch.createCopy();
+    stored.setProperty ("whiskelMode", true, nullptr);
+    stored.getChildWithProperty ("id", "startPitch").setProperty ("value", 11.0, nullptr);
+    stored.getChildWithProperty ("id", "endPitch").setProperty ("value", longNumber, nullptr);
+    stored.setProperty ("gyrabblePlayerName", juce::String::repeatedString ("x", 300), nullptr);
+    stored.setProperty ("gyrabbleTopName1", wideName, nullptr);
+    stored.setProperty ("gyrabbleTopName2", quotes, nullptr);
+    stored.setProperty ("gyrabbleCurrentScore", longNumber, nullptr);
+    stored.setProperty ("gyrabbleTopScore1", "12", nullptr);
+    stored.setProperty ("gyrabbleReturnPage", longNumber, nullptr);
+    stored.setProperty ("gyrabbleReturnPatchXml", tooLongPatch.toXmlString(), nullptr);
+    stored.setProperty ("zorvelPatchXml", r.p.defaultPatch.toXmlString(), nullptr);
+    stored.setProperty ("whiskelPatchXml", tooLongPatch.toXmlString(), nullptr);
+    r.restore (blobOf (stored.toXmlString()));
+
+    EXPECT_FLOAT_EQ (r.value ("startPitch"), 11.0f);
+    EXPECT_FLOAT_EQ (r.value ("endPitch"), -48.0f) << "a value too long for a state counts as missing";
+    EXPECT_EQ (live["gyrabblePlayerName"].toString(), "");
+    EXPECT_EQ (live["gyrabbleTopName1"].toString(), wideName) << "24 characters of any kind fit";
+    EXPECT_EQ (live["gyrabbleTopName2"].toString(), "");
+    EXPECT_EQ (live["gyrabbleCurrentScore"].toString(), "0");
+    EXPECT_EQ (live["gyrabbleTopScore1"].toString(), "12");
+    EXPECT_EQ ((int) live["gyrabbleReturnPage"], 4) << "as if the blob had no such key";
+    EXPECT_FALSE (live.hasProperty ("gyrabbleReturnPatchXml"));
+    EXPECT_TRUE (r.p.whiskelPatch.isEquivalentTo (r.p.whiskelInitPatch)) << "a cat patch too long for a state is unusable";
+    EXPECT_TRUE (r.p.zorvelPatch.isEquivalentTo (r.p.defaultPatch));
+}
+
+TEST (PluginState, TheLargestStateThatRestoresSavesBackRestorable)
+{
+    // Every text at its limit, made of the characters that grow most when escaped.
+    Rig a;
+    const auto quotedValue = "1" + juce::String::repeatedString ("\"", 10); // 61 bytes once escaped
+    const auto quotedName = juce::String::repeatedString ("\"", 42);        // 252 bytes
+    const auto patch = [&] (size_t bytes) { return patchTaking (a.p.defaultPatch, bytes, quotedValue).toXmlString(); };
+    ASSERT_LE (zorvel::storedTextBytes (patch (zorvel::storedLimits::patchText)), zorvel::storedLimits::patchText);
+
+    auto stored = a.p.defaultPatch.createCopy();
+    for (auto child : stored)
+        child.setProperty ("value", quotedValue, nullptr);
+    stored.setProperty ("whiskelMode", true, nullptr);
+    stored.setProperty ("gyrabbleMode", true, nullptr);
+    for (auto* key : { "gyrabblePreviousOutput", "gyrabbleCurrentScore", "gyrabbleHighScoreEventCount", "gyrabbleScoreboardOn",
+                       "gyrabbleTopScore1", "gyrabbleTopScore2", "gyrabbleTopScore3", "gyrabbleReturnPage", "gyrabbleReturnSparksOn" })
+        stored.setProperty (key, quotedValue, nullptr);
+    for (auto* key : { "gyrabblePlayerName", "gyrabbleTopName1", "gyrabbleTopName2", "gyrabbleTopName3" })
+        stored.setProperty (key, quotedName, nullptr);
+    for (auto* key : { "zorvelPatchXml", "whiskelPatchXml", "gyrabblePatchXml", "gyrabbleReturnPatchXml" })
+        stored.setProperty (key, patch (zorvel::storedLimits::patchText), nullptr);
+
+    const auto hostile = blobOf (stored.toXmlString (juce::XmlElement::TextFormat().singleLine()));
+    ASSERT_LE (hostile.getSize(), zorvel::stateXmlLimits.maxBytes + 9);
+    a.restore (hostile);
+    ASSERT_FLOAT_EQ (a.value ("startPitch"), 1.0f) << "the state was read";
+    ASSERT_TRUE (a.p.zorvelPatch.hasProperty ("pad"));
+    EXPECT_EQ (a.p.apvts.state["gyrabbleTopName3"].toString(), quotedName);
+
+    const auto saved = a.save();
+    EXPECT_LE (saved.getSize(), zorvel::stateXmlLimits.maxBytes + 9);
+
+    Rig b;
+    b.restore (saved);
+    EXPECT_FLOAT_EQ (b.value ("startPitch"), 1.0f);
+    EXPECT_TRUE (b.p.zorvelPatch.isEquivalentTo (a.p.zorvelPatch));
+    EXPECT_TRUE (b.p.whiskelPatch.isEquivalentTo (a.p.whiskelPatch));
+    EXPECT_TRUE (b.p.gyrabblePatch.isEquivalentTo (a.p.gyrabblePatch));
+    EXPECT_EQ (b.save(), saved) << "and what it saves is the same again";
 }

@@ -3,7 +3,7 @@
 # Packages already present are not touched, so a second run is quick.
 set -euo pipefail
 
-build_packages=(build-essential cmake ninja-build pkg-config ccache juce-modules-source libgtest-dev libbenchmark-dev)
+build_packages=(build-essential cmake ninja-build pkg-config ccache juce-modules-source libexpat1-dev libgtest-dev libbenchmark-dev)
 test_packages=(xvfb xauth ardour jalv jackd2 lilv-utils sordi serdi sox python3 clang libclang-rt-14-dev)
 
 wanted=("${build_packages[@]}")

@@ -30,6 +30,17 @@ PATCH_BOMB = params(' zorvelPatchXml="%s"' % BOMB.replace("&", "&amp;").replace(
 GAME = params(' gyrabbleMode="1" gyrabbleReturnPatchXml="&lt;PARAMETERS&gt;&lt;PARAM id=&quot;endPitch&quot; value=&quot;3&quot;/&gt;&lt;/PARAMETERS&gt;"'
               ' gyrabbleCurrentScore="999999999999" gyrabbleReturnPage="-40"')
 
+# Markup inside comments and character data, which must count for nothing: closing tags
+# there cannot make room for nesting past the limit.
+def hidden_nesting(kind, depth=9):
+    hidden = ("<!--%s-->" if kind == "comment" else "<![CDATA[%s]]>") % ("</PARAMETERS>" * 3000)
+    return hidden + "<e>" * depth + "</e>" * depth
+
+ENTITY_DENSE = ' gyrabblePlayerName="%s"' % ("&amp;" * 6000)
+OVERSIZED_KEYS = (' gyrabblePlayerName="%s" gyrabbleCurrentScore="%s" gyrabbleReturnPage="%s" gyrabbleReturnPatchXml="%s"'
+                  % ("x" * 300, "1" * 100, "&quot;" * 70, "&lt;PARAMETERS pad=&quot;%s&quot;/&gt;" % ("&amp;" * 7000)))
+BOM = "\ufeff"
+
 STATE = {
     "valid-minimal.bin": blob(params()),
     "entity-bomb.bin": blob(BOMB),
@@ -43,6 +54,12 @@ STATE = {
     "wrong-magic.bin": b"VC3!" + blob(params())[4:],
     "truncated.bin": blob(params())[:20],
     "not-utf8.bin": b"VC2!" + struct.pack("<i", 6) + b"\xff\xfe<\x00P>",
+    "comment-hides-nesting.bin": blob(params(children=hidden_nesting("comment"))),
+    "data-hides-nesting.bin": blob(params(children=hidden_nesting("data"))),
+    "entity-dense-attribute.bin": blob(params(ENTITY_DENSE)),
+    "oversized-carried-keys.bin": blob(params(OVERSIZED_KEYS, '<PARAM id="startPitch" value="1%s"/>' % (" " * 100))),
+    "byte-order-mark.bin": blob(BOM + params()),
+    "two-byte-order-marks.bin": blob(BOM + BOM + params()),
 }
 
 # Preset seeds beyond the hostile ones: the shapes real presets come in, and
@@ -90,6 +107,11 @@ PRESET = {
     "instruction-in-content.wskl": preset("Whiskel", "", p("startPitch", "5") + '<?xml version="1.0"?>x'),
     "cut-off-reference.zrvel": preset("Zorvel", "", p("startPitch", "5")) + b"&#x",
     "empty.gyrb": b"",
+    "comment-hides-nesting.wskl": preset("Whiskel", "", p("startPitch", "5") + hidden_nesting("comment")),
+    "data-hides-nesting.zrvel": preset("Zorvel", "", p("startPitch", "5") + hidden_nesting("data", 8)),
+    "entity-dense-attribute.wskl": preset("Whiskel", ' x="%s"' % ("&#10;" * 1024), p("startPitch", "5")),
+    "oversized-values.gyrb": preset("Gyrabble", ' gyrabbleHighScoreEventCount="%s"' % ("9" * 100), p("startPitch", "5" + " " * 100)),
+    "two-byte-order-marks.zrvel": b"\xef\xbb\xbf" + b"\xef\xbb\xbf" + preset("Zorvel", "", p("startPitch", "2")),
 }
 
 def write(folder, files):

@@ -78,6 +78,23 @@ enum class RestoredBy
     ignored,           // read by nobody
 };
 
+/** The most bytes a key's value may take in a state blob, as the XML writer escapes it.
+    A restore reads a stored value past its key's bound as if the key were absent, so that
+    whatever restores also saves back within the size a restore accepts: the largest state
+    that can restore (three level patches and a return patch at their bound, every
+    parameter value, name and carried number at its bound) saves back at about 150 KB. */
+namespace storedLimits
+{
+/** A level patch as text, as the next save writes it; a real one takes about 11 KB. */
+inline constexpr size_t patchText = 32 * 1024;
+
+/** A player name: 24 characters even of the widest kind fit. */
+inline constexpr size_t name = 256;
+
+/** A number, a flag, a token or a parameter value; real ones take at most 24 bytes. */
+inline constexpr size_t value = 64;
+} // namespace storedLimits
+
 struct StateKeyInfo
 {
     juce::Identifier id;
@@ -87,6 +104,7 @@ struct StateKeyInfo
     RestoredBy restored;
     bool setAgainAfterRestore; // written onto the live tree once more after the patch application
     bool storedCopyOnly;       // exists only in the stored state, never on the live tree
+    size_t storedBytes;        // its bound in a state blob (storedLimits)
 };
 
 /** The table: one entry per key, in StateKey order. */

@@ -16,7 +16,7 @@ juce::ValueTree readEmbeddedPatch (const char* resourceName)
     if (xml == nullptr)
         return {};
 
-    auto tree = juce::ValueTree::fromXml (*xml);
+    auto tree = valueTreeFromUntrustedXml (*xml);
     return tree.hasType ("PARAMETERS") ? tree : juce::ValueTree();
 }
 } // namespace zorvel

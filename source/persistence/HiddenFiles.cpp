@@ -1,5 +1,13 @@
 #include "persistence/HiddenFiles.h"
 
+#include "persistence/SafeFiles.h"
+#include "persistence/SafeXml.h"
+
+#include <cstring>
+#include <map>
+#include <unordered_set>
+#include <vector>
+
 #if JUCE_MAC
  #include <sys/stat.h>
  #include <unistd.h>
@@ -12,23 +20,68 @@ namespace
 HiddenFileFlags* currentFlags = nullptr;
 
 #if ! JUCE_MAC
-/** A ".hidden" list larger than this is not ours to rewrite. */
-constexpr juce::int64 maxListBytes = 1024 * 1024;
-
 bool isListableName (const juce::String& name)
 {
     return name.isNotEmpty() && ! name.containsAnyOf ("\r\n");
 }
 
-juce::StringArray readList (const juce::File& list)
+/** A folder's list as it stands (no list at all is an empty one). False when a list is
+    there that is not ours to read or rewrite: no regular file, too large, or not plain
+    UTF-8 text (a NUL or a malformed sequence would be lost in a rewrite). */
+bool readList (const juce::File& list, juce::StringArray& lines)
 {
-    juce::StringArray lines;
-    if (list.existsAsFile() && list.getSize() <= maxListBytes)
-        lines.addLines (list.loadFileAsString());
+    lines.clear();
+    if (! somethingAt (list))
+        return true;
+
+    juce::MemoryBlock bytes;
+    juce::String text;
+    if (! readRegularFile (list, SystemHiddenFileFlags::maxListBytes, bytes, false)
+        || std::memchr (bytes.getData(), 0, bytes.getSize()) != nullptr
+        || ! decodeUntrustedText (bytes.getData(), bytes.getSize(), text))
+        return false;
+
+    lines.addLines (text);
     // A final line break leaves an empty last entry; it is not a name.
     while (! lines.isEmpty() && lines[lines.size() - 1].isEmpty())
         lines.remove (lines.size() - 1);
-    return lines;
+    return true;
+}
+
+/** Adds (hidden) or removes the names in one folder's list: read once, changed in memory, written once. */
+void updateList (const juce::File& folder, const juce::StringArray& names, bool hidden)
+{
+    const auto list = folder.getChildFile (".hidden");
+    juce::StringArray lines;
+    if (! folder.isDirectory() || ! readList (list, lines))
+        return;
+
+    const auto linesBefore = lines.size();
+    if (hidden)
+    {
+        std::unordered_set<juce::String> listed (lines.begin(), lines.end());
+        for (const auto& name : names)
+            if (listed.insert (name).second)
+                lines.add (name);
+    }
+    else
+    {
+        const std::unordered_set<juce::String> removed (names.begin(), names.end());
+        juce::StringArray kept;
+        kept.ensureStorageAllocated (lines.size());
+        for (const auto& line : lines)
+            if (removed.count (line) == 0)
+                kept.add (line);
+        lines.swapWith (kept);
+    }
+
+    if (lines.size() == linesBefore)
+        return;
+
+    if (lines.isEmpty())
+        list.deleteFile();
+    else
+        replaceFileSafely (list, lines.joinIntoString ("\n") + "\n");
 }
 #endif
 } // namespace
@@ -44,46 +97,48 @@ bool SystemHiddenFileFlags::isHidden (const juce::File& file) const
     struct stat info;
     return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && (info.st_flags & UF_HIDDEN) != 0;
 #else
-    return isListableName (file.getFileName()) && readList (listFileFor (file)).contains (file.getFileName());
+    juce::StringArray lines;
+    return isListableName (file.getFileName()) && readList (listFileFor (file), lines) && lines.contains (file.getFileName());
 #endif
 }
 
 void SystemHiddenFileFlags::setHidden (const juce::File& file, bool hidden)
 {
+    setHiddenForAll ({ file }, hidden);
+}
+
+void SystemHiddenFileFlags::setHiddenForAll (const juce::Array<juce::File>& files, bool hidden)
+{
 #if JUCE_MAC
-    struct stat info;
-    const auto path = file.getFullPathName().toRawUTF8();
-    if (::stat (path, &info) != 0)
-        return;
-    const auto flags = hidden ? (info.st_flags | UF_HIDDEN) : (info.st_flags & ~(decltype (info.st_flags)) UF_HIDDEN);
-    if (flags != info.st_flags)
-        ::chflags (path, flags);
-#else
-    const auto name = file.getFileName();
-    const auto list = listFileFor (file);
-    if (! isListableName (name) || ! file.getParentDirectory().isDirectory() || list.isDirectory())
-        return;
-    if (list.existsAsFile() && list.getSize() > maxListBytes)
-        return;
-
-    auto lines = readList (list);
-    const bool listed = lines.contains (name);
-    if (listed == hidden)
-        return;
-
-    if (hidden)
-        lines.add (name);
-    else
-        lines.removeString (name);
-
-    if (lines.isEmpty())
+    for (const auto& file : files)
     {
-        list.deleteFile();
-        return;
+        struct stat info;
+        const auto path = file.getFullPathName().toRawUTF8();
+        if (::stat (path, &info) != 0)
+            continue;
+        const auto flags = hidden ? (info.st_flags | UF_HIDDEN) : (info.st_flags & ~(decltype (info.st_flags)) UF_HIDDEN);
+        if (flags != info.st_flags)
+            ::chflags (path, flags);
+    }
+#else
+    // Grouped by folder, folders in the order they first come up.
+    std::vector<std::pair<juce::File, juce::StringArray>> folders;
+    std::map<juce::String, size_t> indexOfFolder;
+    for (const auto& file : files)
+    {
+        const auto name = file.getFileName();
+        if (! isListableName (name))
+            continue;
+
+        const auto folder = file.getParentDirectory();
+        const auto [found, added] = indexOfFolder.emplace (folder.getFullPathName(), folders.size());
+        if (added)
+            folders.push_back ({ folder, {} });
+        folders[found->second].second.add (name);
     }
 
-    // Written through a temporary file, so an interrupted write keeps the old list.
-    list.replaceWithText (lines.joinIntoString ("\n") + "\n", false, false, "\n");
+    for (const auto& [folder, names] : folders)
+        updateList (folder, names, hidden);
 #endif
 }
 

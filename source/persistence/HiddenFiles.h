@@ -17,17 +17,31 @@ public:
     /** Sets or clears the mark, leaving everything else about the file alone.
         Does nothing when the mark is already as asked. Failures are ignored. */
     virtual void setHidden (const juce::File& file, bool hidden) = 0;
+
+    /** The same for many files at once. The system's flags read and write the list of
+        each folder once for the whole call, however many files it holds. */
+    virtual void setHiddenForAll (const juce::Array<juce::File>& files, bool hidden)
+    {
+        for (const auto& file : files)
+            setHidden (file, hidden);
+    }
 };
 
 /** The operating system's mark. On macOS the file's UF_HIDDEN flag (its other
     flags kept). Elsewhere the file managers' convention: a ".hidden" text file
     in the same folder lists the hidden names, one per line; other lines of that
-    list are kept as they are. Files are never renamed to hide them. */
+    list are kept as they are. Files are never renamed to hide them. A list that is not
+    a regular file of at most maxListBytes (a link, a pipe, a device) is neither read nor
+    rewritten; a list is rewritten through a temporary file, so a failed write keeps it. */
 class SystemHiddenFileFlags final : public HiddenFileFlags
 {
 public:
+    /** A ".hidden" list larger than this is not ours to rewrite. */
+    static constexpr size_t maxListBytes = 1024 * 1024;
+
     bool isHidden (const juce::File& file) const override;
     void setHidden (const juce::File& file, bool hidden) override;
+    void setHiddenForAll (const juce::Array<juce::File>& files, bool hidden) override;
 
     /** The ".hidden" list that holds a file's mark (not used on macOS). */
     static juce::File listFileFor (const juce::File& file);

@@ -1,5 +1,6 @@
 #include "persistence/ModeFile.h"
 
+#include "persistence/SafeFiles.h"
 #include "persistence/SafeXml.h"
 #include "persistence/UserFolders.h"
 
@@ -14,8 +15,9 @@ juce::File location()
 
 void write (bool catLevel)
 {
-    // Written through a temporary file in the same folder; a failed write keeps the old content.
-    location().replaceWithText (catLevel ? "Whiskel" : "Zorvel", false, false, "\r\n");
+    // Written through a temporary file in the same folder that replaces the old one only once
+    // all of it is on the disk; a failed write (a full disk) keeps the old content and is ignored.
+    replaceFileSafely (location(), juce::String (catLevel ? "Whiskel" : "Zorvel"));
 }
 
 bool namesCatLevel()
@@ -24,10 +26,11 @@ bool namesCatLevel()
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
         return false;
 
-    // A file of that size cannot hold one padded word; anything that is not text is not the word either.
+    // A file of that size cannot hold one padded word; anything that is not text is not the word
+    // either; a pipe or a device in its place is not read at all.
     juce::MemoryBlock bytes;
     juce::String text;
-    return file.getSize() <= 4096 && file.loadFileAsData (bytes)
+    return readRegularFile (file, 4096, bytes, true)
            && decodeUntrustedText (bytes.getData(), bytes.getSize(), text)
            && text.trim().equalsIgnoreCase ("Whiskel");
 }

@@ -13,6 +13,7 @@ juce::File location();
 void write (bool catLevel);
 
 /** Whether the file's text, trimmed, is "Whiskel" ignoring case. A file over 4 KB, one
-    that is not valid UTF-8, a folder or no file read as the base level. */
+    that is not valid UTF-8, a folder, a pipe, a device or no file read as the base level;
+    only a regular file (a link is followed to one) is read at all. */
 bool namesCatLevel();
 } // namespace zorvel::modefile

@@ -2,7 +2,7 @@
 
 #include "persistence/ModeFile.h"
 #include "persistence/SafeXml.h"
-
+#include "persistence/StateLimits.h"
 
 namespace
 {
@@ -15,15 +15,26 @@ juce::String patchText (const juce::ValueTree& patch)
 
 using zorvel::StateKey;
 
-/** The tree of a stored patch text, or an invalid tree when the text is empty or does not parse. */
+/** A patch taken from a state for a patch slot, its parameter values bounded, when its text
+    as the next save writes it fits the slot's bound; otherwise an invalid tree, as for a
+    text that does not parse. */
+juce::ValueTree fittingPatch (juce::ValueTree patch, StateKey slot)
+{
+    if (! patch.isValid())
+        return {};
+    zorvel::dropOversizedValues (patch);
+    return zorvel::fitsStored (patchText (patch), slot) ? patch : juce::ValueTree();
+}
+
+/** The tree of a stored patch text, or an invalid tree when the text is empty, does not parse or does not fit. */
 juce::ValueTree usablePatch (const juce::ValueTree& stored, StateKey key)
 {
     const auto text = zorvel::stateText (stored, key);
     if (text.isEmpty())
         return {};
 
-    if (auto xml = zorvel::parseUntrustedXml (text))
-        return juce::ValueTree::fromXml (*xml);
+    if (auto xml = zorvel::parseUntrustedXml (text, zorvel::patchTextXmlLimits))
+        return fittingPatch (zorvel::valueTreeFromUntrustedXml (*xml), key);
     return {};
 }
 
@@ -86,14 +97,14 @@ void restorePluginState (PatchBook& book, const void* data, int sizeInBytes)
         return;
 
     const auto available = std::min<juce::int64> (declared, (juce::int64) sizeInBytes - 8);
-    auto xml = parseUntrustedXmlBytes (bytes + 8, (size_t) available);
+    auto xml = parseUntrustedXmlBytes (bytes + 8, (size_t) available, stateXmlLimits);
     if (xml == nullptr)
         return;
 
     const juce::ScopedLock lock (book.getPatchLock());
     auto& live = book.apvts.state;
 
-    const auto stored = juce::ValueTree::fromXml (*xml);
+    const auto stored = valueTreeFromUntrustedXml (*xml);
     if (! stored.isValid() || stored.getType() != live.getType())
         return;
 
@@ -103,26 +114,28 @@ void restorePluginState (PatchBook& book, const void* data, int sizeInBytes)
     auto catText = usablePatch (stored, StateKey::whiskelPatchXml);
     auto gameText = usablePatch (stored, StateKey::gyrabblePatchXml);
 
-    const auto stripped = withoutStorageKeys (stored);
+    // Parameter values too long for a state are treated as missing, here and in every patch text.
+    auto stripped = withoutStorageKeys (stored);
+    dropOversizedValues (stripped);
 
     if (level && gameFlag)
     {
         if (auto returnPatch = usablePatch (stored, StateKey::gyrabbleReturnPatchXml); returnPatch.isValid())
             catText = returnPatch;
         if (! gameText.isValid())
-            gameText = stripped.createCopy();
+            gameText = fittingPatch (stripped.createCopy(), StateKey::gyrabblePatchXml);
     }
 
     if (! baseText.isValid() && ! catText.isValid())
     {
         if (level)
         {
-            catText = gameFlag ? book.whiskelInitPatch.createCopy() : stripped.createCopy();
+            catText = gameFlag ? book.whiskelInitPatch.createCopy() : fittingPatch (stripped.createCopy(), StateKey::whiskelPatchXml);
             baseText = book.defaultPatch.createCopy();
         }
         else
         {
-            baseText = stripped.createCopy();
+            baseText = fittingPatch (stripped.createCopy(), StateKey::zorvelPatchXml);
         }
     }
 
@@ -130,7 +143,8 @@ void restorePluginState (PatchBook& book, const void* data, int sizeInBytes)
     book.whiskelPatch = catText.isValid() ? catText.createCopy() : (level ? book.whiskelInitPatch.createCopy() : juce::ValueTree());
     book.gyrabblePatch = gameText.isValid() ? gameText.createCopy() : juce::ValueTree();
 
-    // The carried keys, taken as stored (with their defaults when absent).
+    // The carried keys, taken as stored (with their defaults when absent); a value too long
+    // for its key's bound counts as absent. Flags are read as flags and need no bound.
     juce::var carried[stateKeyCount];
     for (int i = 0; i < stateKeyCount; ++i)
     {
@@ -143,7 +157,7 @@ void restorePluginState (PatchBook& book, const void* data, int sizeInBytes)
         else if (key.kept == KeptBy::asFlag)
             carried[i] = (bool) value;
         else
-            carried[i] = value;
+            carried[i] = storedStateValue (stored, static_cast<StateKey> (i));
     }
 
     book.setLevelFlag (level);
@@ -159,7 +173,8 @@ void restorePluginState (PatchBook& book, const void* data, int sizeInBytes)
             live.setProperty (stateKeyInfo (i).id, carried[i], nullptr);
 
     for (int i = 0; i < stateKeyCount; ++i)
-        if (const auto& key = stateKeyInfo (i); key.restored == RestoredBy::copiedWhenPresent && stored.hasProperty (key.id))
+        if (const auto& key = stateKeyInfo (i); key.restored == RestoredBy::copiedWhenPresent && stored.hasProperty (key.id)
+                                                 && fitsStored (stored.getProperty (key.id), key.storedBytes))
             live.setProperty (key.id, stored.getProperty (key.id), nullptr);
 
     modefile::write (level);

@@ -5,6 +5,7 @@
 #include "persistence/PresetFolder.h"
 #include "persistence/SafeXml.h"
 #include "persistence/ScoreGuard.h"
+#include "persistence/StateLimits.h"
 
 #include <cmath>
 #include <locale>
@@ -12,7 +13,6 @@
 
 #if ! JUCE_WINDOWS
  #include <cstdlib>
- #include <sys/stat.h>
 #endif
 
 namespace zorvel
@@ -26,17 +26,6 @@ int storedScore (const juce::var& value)
     if (! std::isfinite (number))
         return 0;
     return (int) juce::jlimit (0.0, (double) maxGyrabbleScore, number);
-}
-
-/** Only plain files are read: a named pipe or a device in the preset folder must not block the menu. */
-bool isRegularFile (const juce::File& file)
-{
-#if JUCE_WINDOWS
-    return file.existsAsFile();
-#else
-    struct stat info;
-    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
-#endif
 }
 
 #if ! JUCE_WINDOWS
@@ -209,15 +198,14 @@ bool loadUserPreset (PatchBook& book, const juce::File& file)
     if (fileLevel != level)
         return false;
 
-    // Everything from here on is outside input: the safe reader, then the checks, then the change.
-    if (! isRegularFile (file))
-        return false;
-
-    const auto xml = parseUntrustedXmlFile (file);
+    // Everything from here on is outside input: the safe reader (only a regular file of a preset's
+    // size is read, so a named pipe or a device in the folder cannot block the menu), then the
+    // checks, then the change.
+    const auto xml = parseUntrustedXmlFile (file, presetXmlLimits);
     if (xml == nullptr)
         return false;
 
-    const auto preset = juce::ValueTree::fromXml (*xml);
+    auto preset = valueTreeFromUntrustedXml (*xml);
     if (! preset.isValid() || ! preset.hasType ("PARAMETERS"))
         return false;
 
@@ -225,7 +213,9 @@ bool loadUserPreset (PatchBook& book, const juce::File& file)
     if (product.isNotEmpty() && asciiLowerCase (product) != asciiLowerCase (presetLevelInfo (fileLevel).product))
         return false;
 
-    // Values that are not finite numbers are skipped by the patch application, like missing parameters.
+    // Values that are not finite numbers are skipped by the patch application, like missing
+    // parameters; so are values too long to be saved in a state again.
+    dropOversizedValues (preset);
     book.applyParameterPatch (preset);
 
     auto& live = book.apvts.state;
@@ -236,14 +226,16 @@ bool loadUserPreset (PatchBook& book, const juce::File& file)
             score = 0;
         setStateValue (live, StateKey::gyrabbleCurrentScore, score);
 
-        auto token = preset.getProperty ("gyrabblePlayerToken", juce::String()).toString();
+        // Both travel in the state from now on: a text too long for it counts as absent.
+        const auto storedToken = preset.getProperty ("gyrabblePlayerToken", juce::String());
+        auto token = fitsStored (storedToken, StateKey::gyrabblePendingNameToken) ? storedToken.toString() : juce::String();
         if (token.isEmpty())
             token = encodeGyrabblePlayerName (stateText (preset, StateKey::gyrabblePlayerName));
 
         setStateValue (live, StateKey::gyrabblePlayerName, juce::String());
         setStateValue (live, StateKey::gyrabblePendingNameToken, token);
         setStateValue (live, StateKey::gyrabblePendingScore, score);
-        setStateValue (live, StateKey::gyrabbleHighScoreEventCount, stateValue (preset, StateKey::gyrabbleHighScoreEventCount));
+        setStateValue (live, StateKey::gyrabbleHighScoreEventCount, storedStateValue (preset, StateKey::gyrabbleHighScoreEventCount));
     }
     else
         book.levelPatchSlot (fileLevel) = book.captureParameterPatch();

@@ -1,15 +1,11 @@
 #include "persistence/PresetFolder.h"
 
 #include "persistence/EmbeddedResources.h"
+#include "persistence/SafeXml.h"
 #include "persistence/UserFolders.h"
 
 #include <atomic>
-#include <cerrno>
-
-#if ! JUCE_WINDOWS
- #include <sys/stat.h>
- #include <unistd.h>
-#endif
+#include <cstring>
 
 namespace zorvel
 {
@@ -24,23 +20,27 @@ const PresetLevelInfo levelInfos[] = {
     { "gyrb", "Gyrabble", "gyrabblePresetVersion", 2, true },
 };
 
-bool hasExtension (const juce::File& file, const juce::String& extension)
+/** Whether a file name (UTF-8) ends in the extension after a dot, ignoring ASCII case. */
+bool nameHasExtension (const char* name, const juce::String& extension)
 {
-    return asciiLowerCase (file.getFileExtension()) == "." + asciiLowerCase (extension);
+    const auto* ext = extension.toRawUTF8();
+    const auto nameLength = std::strlen (name), extLength = std::strlen (ext);
+    if (nameLength < extLength + 1 || name[nameLength - extLength - 1] != '.')
+        return false;
+
+    const auto lower = [] (char c) { return c >= 'A' && c <= 'Z' ? (char) (c - 'A' + 'a') : c; };
+    for (size_t i = 0; i < extLength; ++i)
+        if (lower (name[nameLength - extLength + i]) != lower (ext[i]))
+            return false;
+    return true;
 }
 
-/** Every file below the folder with the extension, hidden ones included. Symbolic links
-    to folders are not followed, so a link to a large tree cannot make this slow. */
+/** Every regular file below the folder with the extension, hidden ones included. Symbolic
+    links are not followed, to folders or to anything else: a link to a large tree cannot make
+    this slow, and a pipe or a device is never taken for a preset. */
 juce::Array<juce::File> filesBelow (const juce::File& folder, const juce::String& extension)
 {
-    juce::Array<juce::File> found;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles, juce::File::FollowSymlinks::no))
-        if (hasExtension (entry.getFile(), extension))
-            found.add (entry.getFile());
-
-    // Directory order is the file system's; keep ours stable.
-    std::sort (found.begin(), found.end(), [] (const juce::File& a, const juce::File& b) { return a.getFullPathName() < b.getFullPathName(); });
-    return found;
+    return regularFilesBelow (folder, [&extension] (const char* name) { return nameHasExtension (name, extension); });
 }
 
 bool samePathIgnoringCase (const juce::File& a, const juce::File& b)
@@ -48,68 +48,25 @@ bool samePathIgnoringCase (const juce::File& a, const juce::File& b)
     return a.getFullPathName().equalsIgnoreCase (b.getFullPathName());
 }
 
-/** Something (a file, a folder, a link, even a dangling one) stands at this path. */
-bool somethingAt (const juce::File& file)
+/** The level's factory presets that are missing, written out; returns the factory files now there. */
+juce::Array<juce::File> writeMissingFactoryPresetFiles (const juce::File& folder, PresetLevel level)
 {
-#if JUCE_WINDOWS
-    return file.exists();
-#else
-    struct stat info;
-    return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0;
-#endif
-}
-
-juce::File temporarySibling (const juce::File& target)
-{
-    for (;;)
+    juce::Array<juce::File> present;
+    for (const auto& entry : factoryPresets (level))
     {
-        const auto suffix = juce::String::toHexString (juce::Random::getSystemRandom().nextInt64());
-        // Starts with a dot and ends in something that is no preset extension.
-        auto temp = target.getSiblingFile ("." + target.getFileName() + ".partial-" + suffix);
-        if (! somethingAt (temp))
-            return temp;
-    }
-}
-
-/** Moves a finished temporary file to the target unless something is already there. */
-bool publish (const juce::File& temp, const juce::File& target)
-{
-#if JUCE_WINDOWS
-    const bool moved = ! target.exists() && temp.moveFileTo (target);
-#else
-    bool moved = ::link (temp.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
-    if (! moved && errno != EEXIST && ! somethingAt (target))
-        // File systems without hard links: a rename, now that nothing is at the target.
-        moved = ::rename (temp.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
-#endif
-    temp.deleteFile();
-    return moved;
-}
-
-template <typename WriteFunction>
-bool writeThroughTemporary (const juce::File& target, WriteFunction&& write)
-{
-    if (target.getFileName().isEmpty() || somethingAt (target) || ! target.getParentDirectory().isDirectory())
-        return false;
-
-    const auto temp = temporarySibling (target);
-    bool written = false;
-    {
-        juce::FileOutputStream out (temp, 16384);
-        if (out.openedOk())
+        const auto target = folder.getChildFile (entry.fileName);
+        if (! target.existsAsFile())
         {
-            written = write (out);
-            out.flush(); // also syncs the data to the disk
-            written = written && out.getStatus().wasOk();
+            int size = 0;
+            const char* data = findEmbeddedResource (entry.resourceName, size);
+            if (data != nullptr && size > 0)
+                writeNewFile (target, data, (size_t) size); // never replaces a file or folder already there
         }
-    }
 
-    if (! written)
-    {
-        temp.deleteFile();
-        return false;
+        if (target.existsAsFile())
+            present.add (target);
     }
-    return publish (temp, target);
+    return present;
 }
 } // namespace
 
@@ -162,19 +119,15 @@ juce::String asciiLowerCase (const juce::String& text)
 }
 
 //==============================================================================
-bool writeNewFile (const juce::File& target, const void* data, size_t size)
+size_t maxPresetFileBytes() noexcept
 {
-    return writeThroughTemporary (target, [&] (juce::FileOutputStream& out) { return out.write (data, size); });
+    return maxFileBytes (presetXmlLimits);
 }
 
 bool copyToNewFile (const juce::File& source, const juce::File& target)
 {
-    juce::FileInputStream in (source);
-    if (! in.openedOk())
-        return false;
-
-    const auto expected = in.getTotalLength();
-    return writeThroughTemporary (target, [&] (juce::FileOutputStream& out) { return out.writeFromInputStream (in, -1) == expected; });
+    juce::MemoryBlock bytes;
+    return readRegularFile (source, maxPresetFileBytes(), bytes, false) && writeNewFile (target, bytes.getData(), bytes.getSize());
 }
 
 //==============================================================================
@@ -189,6 +142,7 @@ void migrateLegacyPresetFolders (const juce::File& presetFolder, HiddenFileFlags
         auto files = filesBelow (legacy, "zrvel");
         files.addArray (filesBelow (legacy, "wskl"));
 
+        juce::Array<juce::File> catTargets;
         for (const auto& source : files)
         {
             // Built by hand: a relative path starting with "~" must not turn into a home-folder path.
@@ -201,13 +155,13 @@ void migrateLegacyPresetFolders (const juce::File& presetFolder, HiddenFileFlags
                 if (target.isDirectory() && target.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
                     target.deleteFile(); // an empty folder in the way goes; a full one blocks the copy
 
-                if (source.existsAsFile())
-                    copyToNewFile (source, target);
+                copyToNewFile (source, target); // a source that went away meanwhile is simply not copied
             }
 
-            if (hasExtension (target, "wskl") && target.exists())
-                flags.setHidden (target, true);
+            if (nameHasExtension (target.getFileName().toRawUTF8(), "wskl") && target.exists())
+                catTargets.add (target);
         }
+        flags.setHiddenForAll (catTargets, true);
     }
 }
 
@@ -224,37 +178,25 @@ juce::File commonPresetDirectory (HiddenFileFlags& flags)
 
 void writeMissingFactoryPresets (const juce::File& folder, PresetLevel level, HiddenFileFlags& flags)
 {
-    const bool hidden = presetLevelInfo (level).hiddenInFileBrowser;
-
-    for (const auto& entry : factoryPresets (level))
-    {
-        const auto target = folder.getChildFile (entry.fileName);
-        if (! target.existsAsFile())
-        {
-            int size = 0;
-            const char* data = findEmbeddedResource (entry.resourceName, size);
-            if (data != nullptr && size > 0)
-                writeNewFile (target, data, (size_t) size); // never replaces a file or folder already there
-        }
-
-        if (target.existsAsFile())
-            flags.setHidden (target, hidden);
-    }
+    flags.setHiddenForAll (writeMissingFactoryPresetFiles (folder, level), presetLevelInfo (level).hiddenInFileBrowser);
 }
 
 void applyPresetVisibilityPolicy (const juce::File& folder, const juce::String& extension, bool hidden, HiddenFileFlags& flags)
 {
-    for (const auto& file : filesBelow (folder, extension))
-        if (file.exists())
-            flags.setHidden (file, hidden);
+    flags.setHiddenForAll (filesBelow (folder, extension), hidden);
 }
 
 juce::File preparePresetFolder (PresetLevel level, HiddenFileFlags& flags)
 {
     const auto& info = presetLevelInfo (level);
     const auto folder = commonPresetDirectory (flags);
-    writeMissingFactoryPresets (folder, level, flags);
-    applyPresetVisibilityPolicy (folder, info.extension, info.hiddenInFileBrowser, flags);
+
+    // The tree as it was, then the factory files, the ones written just now among them.
+    auto files = filesBelow (folder, info.extension);
+    for (const auto& factory : writeMissingFactoryPresetFiles (folder, level))
+        files.addIfNotAlreadyThere (factory);
+
+    flags.setHiddenForAll (files, info.hiddenInFileBrowser);
     return folder;
 }
 } // namespace zorvel

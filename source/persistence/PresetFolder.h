@@ -3,6 +3,7 @@
 #include "parameters/StateKeys.h"
 #include "persistence/FactoryPresetList.h"
 #include "persistence/HiddenFiles.h"
+#include "persistence/SafeFiles.h"
 
 #include <juce_core/juce_core.h>
 
@@ -52,25 +53,27 @@ bool isFactoryPresetFileName (const juce::String& fileName, PresetLevel level);
 juce::File commonPresetDirectory (HiddenFileFlags& flags);
 
 /** Copies the ".zrvel" and then the ".wskl" files of each legacy folder into presetFolder at the
-    same relative paths, never replacing anything; ".wskl" targets get the hidden mark. */
+    same relative paths, never replacing anything; ".wskl" targets get the hidden mark. Only
+    regular files no larger than a preset can be are copied (no links, pipes or devices). */
 void migrateLegacyPresetFolders (const juce::File& presetFolder, HiddenFileFlags& flags);
 
 /** Writes the level's factory presets that are missing from the folder; marks each one as its level wants. */
 void writeMissingFactoryPresets (const juce::File& folder, PresetLevel level, HiddenFileFlags& flags);
 
-/** Sets (hidden) or clears the mark on every file below the folder with this extension (ASCII case ignored). */
+/** Sets (hidden) or clears the mark on every regular file below the folder with this extension (ASCII case ignored). */
 void applyPresetVisibilityPolicy (const juce::File& folder, const juce::String& extension, bool hidden, HiddenFileFlags& flags);
 
-/** All three steps for one level; returns the folder. */
+/** All three steps for one level; returns the folder. The marks of the factory presets and
+    of the whole tree are set in one call of the flags, so each folder's list is read and
+    written once. */
 juce::File preparePresetFolder (PresetLevel level, HiddenFileFlags& flags);
 
 //==============================================================================
-/** Writes a new file through a temporary file beside it that is then linked into
-    place, so that the target either does not exist or holds all the bytes. Never
-    replaces anything already at the target; returns false then, and on failure. */
-bool writeNewFile (const juce::File& target, const void* data, size_t size);
+/** The largest preset file we read or copy. */
+size_t maxPresetFileBytes() noexcept;
 
-/** The same with another file's contents. */
+/** writeNewFile with another file's contents: the source must be a regular file itself
+    (no link, pipe or device) of at most maxPresetFileBytes(). */
 bool copyToNewFile (const juce::File& source, const juce::File& target);
 
 /** Lower-cases ASCII letters only, so that results never depend on the locale. */

@@ -1,6 +1,7 @@
 #include "persistence/RenderJob.h"
 
 #include "engine/DropRenderer.h"
+#include "persistence/SafeFiles.h"
 #include "persistence/UserFolders.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -140,11 +141,14 @@ RenderResult renderDropToFile (const zorvel::CatSampleBank& catSamples, double b
     if (! folder.isDirectory() && ! folder.createDirectory().wasOk())
         return { false, "Could not create the Zorvel export folder:\n" + folder.getFullPathName() };
 
-    if (target.existsAsFile() && ! target.deleteFile())
+    // A symbolic link at the target, even a dangling one, is never written through.
+    const bool link = target.isSymbolicLink();
+    if (! link && target.existsAsFile() && ! target.deleteFile())
         return { false, "Could not replace the existing drag WAV:\n" + target.getFullPathName() };
 
-    auto stream = std::make_unique<juce::FileOutputStream> (target, 32768);
-    if (! stream->openedOk())
+    // The file is made new and our own before the stream opens it.
+    auto stream = link || ! zorvel::createNewEmptyFile (target) ? nullptr : std::make_unique<juce::FileOutputStream> (target, 32768);
+    if (stream == nullptr || ! stream->openedOk())
         return { false, "Could not open the Zorvel WAV for writing." };
 
     juce::WavAudioFormat wav;
