@@ -2,8 +2,8 @@
 """Writes the plug-in's embedded sounds, pictures and icons into resources/.
 
 Debian packages needed (bookworm):
-    python3 python3-numpy python3-pil espeak-ng
-    apt-get install --no-install-recommends python3-numpy python3-pil espeak-ng
+    python3 python3-numpy python3-pil espeak-ng fonts-dejavu-core
+    apt-get install --no-install-recommends python3-numpy python3-pil espeak-ng fonts-dejavu-core
 
 Usage:
     /usr/bin/python3 tools/make_assets.py [--out DIR] [--only NAME ...]
@@ -967,17 +967,35 @@ def icons(out):
 
 
 # ---------------------------------------------------------------------------
+# The interface font: DejaVu Sans (regular and bold) from Debian's
+# fonts-dejavu-core, whose licence allows embedding and redistribution; its
+# copyright file goes along with the faces.
+
+FONT_FOLDER = '/usr/share/fonts/truetype/dejavu'
+FONT_COPYRIGHT = '/usr/share/doc/fonts-dejavu-core/copyright'
+FONTS = {'DejaVuSans.ttf': 'DejaVuSans.ttf', 'DejaVuSans-Bold.ttf': 'DejaVuSansBold.ttf'}
+
+
+def fonts(out):
+    folder = os.path.join(out, 'fonts')
+    os.makedirs(folder, exist_ok=True)
+    for source, target in FONTS.items():
+        shutil.copyfile(os.path.join(FONT_FOLDER, source), os.path.join(folder, target))
+    shutil.copyfile(FONT_COPYRIGHT, os.path.join(folder, 'DejaVu-copyright.txt'))
+
+
+# ---------------------------------------------------------------------------
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--out', default=os.path.join(here, '..', 'resources'))
-    parser.add_argument('--only', nargs='*', choices=['cats', 'oneshots', 'pictures', 'icons'],
+    parser.add_argument('--only', nargs='*', choices=['cats', 'oneshots', 'pictures', 'icons', 'fonts'],
                         help='write only these groups')
     args = parser.parse_args()
     out = os.path.abspath(args.out)
     os.makedirs(out, exist_ok=True)
-    groups = set(args.only or ['cats', 'oneshots', 'pictures', 'icons'])
+    groups = set(args.only or ['cats', 'oneshots', 'pictures', 'icons', 'fonts'])
 
     if 'cats' in groups:
         for name, sound in cat_recordings().items():
@@ -989,6 +1007,8 @@ def main():
         pictures(out)
     if 'icons' in groups:
         icons(out)
+    if 'fonts' in groups:
+        fonts(out)
 
 
 if __name__ == '__main__':
