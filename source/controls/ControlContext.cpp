@@ -32,11 +32,18 @@ juce::RangedAudioParameter* findParameter (ZorvelAudioProcessor& p, const juce::
 
 float rawParameterValue (ZorvelAudioProcessor& p, const juce::String& id, float fallback)
 {
-    if (id.isEmpty())
-        return fallback;
-
-    if (auto* value = p.apvts.getRawParameterValue (id))
-        return value->load();
+    // Read from the parameter object itself: it holds the new value before any of
+    // its listeners (the tree's cached copy among them) hears of a change, so a
+    // control updating from a listener call sees the value it is told about.
+    auto* parameter = findParameter (p, id);
+    if (auto* floating = dynamic_cast<juce::AudioParameterFloat*> (parameter))
+        return floating->get();
+    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter))
+        return (float) choice->getIndex();
+    if (auto* toggle = dynamic_cast<juce::AudioParameterBool*> (parameter))
+        return toggle->get() ? 1.0f : 0.0f;
+    if (parameter != nullptr)
+        return parameter->convertFrom0to1 (parameter->getValue());
 
     return fallback;
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "controls/ControlContext.h"
+#include "controls/ParameterWriter.h"
+#include "engine/PluginProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace zorvel::test
+{
+/** Puts the processor at a level the way the processor keeps it. */
+inline void setLevel (ZorvelAudioProcessor& p, controls::Level level)
+{
+    p.whiskelModeActive.store (level != controls::Level::base);
+    p.apvts.state.setProperty ("gyrabbleMode", level == controls::Level::game, nullptr);
+}
+
+inline float raw (ZorvelAudioProcessor& p, const char* id) { return p.apvts.getRawParameterValue (id)->load(); }
+
+/** Sets a parameter as a host would: no gesture, no undo transaction of its own. */
+inline void hostSet (ZorvelAudioProcessor& p, const char* id, float value)
+{
+    auto* parameter = p.apvts.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+/** A mouse event of the main mouse source, as the window system would deliver it. */
+inline juce::MouseEvent mouseEvent (juce::Component& target, juce::Point<float> position, juce::ModifierKeys mods, int clicks = 1)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods,
+                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                             &target, &target, now, position, now, clicks, false);
+}
+
+inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
+inline const juce::ModifierKeys rightButton { juce::ModifierKeys::rightButtonModifier };
+inline const juce::ModifierKeys middleButton { juce::ModifierKeys::middleButtonModifier };
+inline const juce::ModifierKeys controlLeft { juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier };
+
+/** Paints a component into an image of its size. */
+inline juce::Image snapshot (juce::Component& c)
+{
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, c.getWidth()), juce::jmax (1, c.getHeight()), true);
+    juce::Graphics g (image);
+    c.paintEntireComponent (g, false);
+    return image;
+}
+} // namespace zorvel::test
