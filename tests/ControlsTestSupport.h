@@ -4,6 +4,7 @@
 #include "controls/ParameterWriter.h"
 #include "engine/PluginProcessor.h"
 
+#include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace zorvel::test
@@ -37,6 +38,17 @@ inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModif
 inline const juce::ModifierKeys rightButton { juce::ModifierKeys::rightButtonModifier };
 inline const juce::ModifierKeys middleButton { juce::ModifierKeys::middleButtonModifier };
 inline const juce::ModifierKeys controlLeft { juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier };
+
+/** Images keep premultiplied pixels, so a translucent colour reads back a few steps off. */
+inline ::testing::AssertionResult coloursClose (juce::Colour actual, juce::Colour expected, int tolerance = 4)
+{
+    const int channels[][2] = { { actual.getAlpha(), expected.getAlpha() }, { actual.getRed(), expected.getRed() },
+                                { actual.getGreen(), expected.getGreen() }, { actual.getBlue(), expected.getBlue() } };
+    for (const auto& c : channels)
+        if (std::abs (c[0] - c[1]) > tolerance)
+            return ::testing::AssertionFailure() << actual.toDisplayString (true) << " is not " << expected.toDisplayString (true);
+    return ::testing::AssertionSuccess();
+}
 
 /** Paints a component into an image of its size. */
 inline juce::Image snapshot (juce::Component& c)

@@ -896,8 +896,10 @@ def pictures(out):
 
 def cat_head_svg():
     """Black cat-head silhouette filling a 121.6 square view box, with two
-    round eye holes of radius 10 at (38.6, 72.5) and (83, 72.5); the knob
-    draws its eyes into those holes."""
+    round eye holes of radius 10 at (38.6, 72.5) and (83, 72.5), where the knob
+    draws its eyes, and a small nose hole below them. The ears rise to rounded
+    tips at (9, 0) and (112.6, 0), the face is an ellipse touching the other
+    three sides, so the drawing's bounds are the whole view box."""
     cx, cy, rx, ry = 60.8, 72.0, 60.8, 49.6
 
     def on_face(degrees):
@@ -907,16 +909,30 @@ def cat_head_svg():
     def pt(p):
         return '%.2f %.2f' % p
 
-    left_base, left_inner = on_face(160.0), on_face(118.0)
-    right_inner, right_base = on_face(62.0), on_face(20.0)
-    outline = ('M%s L%s L%s A%.1f %.1f 0 0 1 %s L%s L%s A%.1f %.1f 0 1 1 %s Z'
-               % (pt(left_base), pt((9.0, 0.0)), pt(left_inner), rx, ry, pt(right_inner),
-                  pt((112.6, 0.0)), pt(right_base), rx, ry, pt(left_base)))
+    def mirror(p):
+        return 2.0 * cx - p[0], p[1]
+
+    def lerp(a, b, t):
+        return a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
+
+    outer, inner = on_face(160.0), on_face(116.0)
+    tip = (9.0, 0.0)
+    # The outer edge bows outwards, the inner edge inwards; both meet the tip level,
+    # so the tip is round and its highest point is the tip itself.
+    left_ear = ('C%s %s %s C%s %s %s'
+                % (pt(lerp(outer, (2.0, 30.0), 0.7)), pt((tip[0] - 3.2, tip[1])), pt(tip),
+                   pt((tip[0] + 3.2, tip[1])), pt(lerp(inner, (24.0, 14.0), 0.6)), pt(inner)))
+    right_ear = ('C%s %s %s C%s %s %s'
+                 % (pt(mirror(lerp(inner, (24.0, 14.0), 0.6))), pt(mirror((tip[0] + 3.2, tip[1]))), pt(mirror(tip)),
+                    pt(mirror((tip[0] - 3.2, tip[1]))), pt(mirror(lerp(outer, (2.0, 30.0), 0.7))), pt(mirror(outer))))
+    outline = ('M%s %s A%.1f %.1f 0 0 1 %s %s A%.1f %.1f 0 1 1 %s Z'
+               % (pt(outer), left_ear, rx, ry, pt(mirror(inner)), right_ear, rx, ry, pt(outer)))
     eyes = ''.join('M%.1f 72.5 a10 10 0 1 0 20 0 a10 10 0 1 0 -20 0 Z' % (x - 10.0) for x in (38.6, 83.0))
+    nose = 'M55.8 86.2 Q60.8 85.0 65.8 86.2 Q64.2 90.6 60.8 92.0 Q57.4 90.6 55.8 86.2 Z'
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<svg xmlns="http://www.w3.org/2000/svg" width="121.6" height="121.6" viewBox="0 0 121.6 121.6">\n'
-            '  <path fill="#000000" fill-rule="evenodd" d="%s %s"/>\n'
-            '</svg>\n' % (outline, eyes))
+            '  <path fill="#000000" fill-rule="evenodd" d="%s %s %s"/>\n'
+            '</svg>\n' % (outline, eyes, nose))
 
 
 def icon_svg(body):
