@@ -452,6 +452,11 @@ TEST_F (Knobs, SettersChangePropertiesOnlyOnARealChange)
     knob->setVisualScale (-1.0f);
     EXPECT_EQ ((double) props[kp::visualScale], 0.0);
 
+    knob->setCatMix (0.00005f);
+    EXPECT_FALSE (props.contains (kp::catMix));
+    knob->setCatMix (1.5f);
+    EXPECT_EQ ((double) props[kp::catMix], 1.0);
+
     knob->setModulationGlow (0.0005f, 0.7f);
     EXPECT_NEAR ((double) props[kp::modAmount], 0.0005, 1.0e-9);
     EXPECT_EQ ((double) props[kp::modPulse], 0.0);

@@ -131,8 +131,14 @@ TEST_F (Orb, EyesShowOnlyAtTheCatAndGameLevels)
     EXPECT_GT (lit.getBlue(), 240);
     EXPECT_GT (lit.getGreen(), lit.getRed());
 
-    // Its own body is never painted: away from the eyes the orb stays clear.
-    EXPECT_EQ (zorvel::test::snapshot (orb).getPixelAt (50, 80).getAlpha(), 0);
+    // Its own body is never painted: everything drawn lies in the eye area the editor repaints.
+    const auto image = zorvel::test::snapshot (orb);
+    const auto area = orb.getEyeArea();
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (! area.contains (x, y))
+                ASSERT_EQ (image.getPixelAt (x, y).getAlpha(), 0) << x << ", " << y;
+    EXPECT_TRUE (orb.getTooltip().startsWith ("Orb: left-click auditions the current patch."));
 }
 
 TEST_F (Orb, RainbowAnimationDrawsOnlyInTheGameLook)

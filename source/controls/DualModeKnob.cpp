@@ -358,6 +358,7 @@ juce::String DualModeKnob::labelText() const
 
 //==============================================================================
 void DualModeKnob::setVisualScale (float scale) { properties::setVisualScale (slider, scale); }
+void DualModeKnob::setCatMix (float mix) { properties::setCatMix (slider, mix); }
 void DualModeKnob::setEyeFlashColour (juce::Colour colour) { properties::setEyeFlashColour (slider, colour); }
 void DualModeKnob::clearEyeFlash() { properties::clearEyeFlash (slider); }
 void DualModeKnob::setOutlineColour (juce::Colour colour) { properties::setOutlineColour (slider, colour); }

@@ -80,6 +80,7 @@ public:
 
     // The look of the rotary part (slider properties; each repaints only on a change).
     void setVisualScale (float scale);
+    void setCatMix (float mix);
     void setEyeFlashColour (juce::Colour colour);
     void clearEyeFlash();
     void setOutlineColour (juce::Colour colour);

@@ -67,6 +67,14 @@ bool setVisualScale (juce::Component& slider, float scale)
     return store (slider, { { &visualScale, (double) s } });
 }
 
+bool setCatMix (juce::Component& slider, float mix)
+{
+    const float m = limited (mix, 1.0f);
+    if (std::abs (m - readFloat (slider.getProperties(), catMix, 0.0f)) < 1.0e-4f)
+        return false;
+    return store (slider, { { &catMix, (double) m } });
+}
+
 bool setEyeFlashColour (juce::Component& slider, juce::Colour colour)
 {
     const auto& p = slider.getProperties();

@@ -47,6 +47,8 @@ int readDisallowedLfoRate (const juce::Component& slider);
     only on a real change (the editor calls some of them for many knobs on every
     tick). Each returns whether it changed anything. */
 bool setVisualScale (juce::Component& slider, float scale);
+/** The cat-head mix (limited to 0..1), stored when it differs from the stored one by 1e-4 or more. */
+bool setCatMix (juce::Component& slider, float mix);
 bool setEyeFlashColour (juce::Component& slider, juce::Colour colour);
 bool clearEyeFlash (juce::Component& slider);
 bool setOutlineColour (juce::Component& slider, juce::Colour colour);

@@ -9,6 +9,11 @@
 namespace
 {
 constexpr float pulseDecay = 0.62f;
+
+// Eyes: size and centres as fractions of the orb area; the outer glow is four eye sizes wide.
+constexpr float eyeSize = 0.075f;
+constexpr float firstEyeX = 0.312f, secondEyeX = 0.688f, eyeHeight = 0.446f;
+constexpr float eyeGlowDiameter = 4.0f;
 constexpr float pulseFloor = 0.01f;
 
 void fillCircle (juce::Graphics& g, juce::Point<float> centre, float diameter, juce::Colour colour)
@@ -23,7 +28,10 @@ juce::Rectangle<float> nonNegative (juce::Rectangle<float> r)
 }
 } // namespace
 
-OrbAudition::OrbAudition (ZorvelAudioProcessor& p) : processor (p) {}
+OrbAudition::OrbAudition (ZorvelAudioProcessor& p) : processor (p)
+{
+    setTooltip ("Orb: left-click auditions the current patch. Right-click is a secondary Panic / No Drop.");
+}
 
 OrbAudition::~OrbAudition() = default;
 
@@ -118,6 +126,15 @@ void OrbAudition::timerCallback()
         stopTimer();
 }
 
+juce::Rectangle<int> OrbAudition::getEyeArea() const
+{
+    const float w = juce::jmax (0.0f, (float) getWidth() - 1.1f), h = juce::jmax (0.0f, (float) getHeight() - 1.1f);
+    const float glow = 0.5f * eyeGlowDiameter * eyeSize * w;
+    const float top = 0.55f + eyeHeight * h - glow;
+    return juce::Rectangle<float> (0.55f + firstEyeX * w - glow, top, (secondEyeX - firstEyeX) * w + 2.0f * glow, 2.0f * glow)
+        .getSmallestIntegerContainer();
+}
+
 void OrbAudition::paint (juce::Graphics& g)
 {
     const juce::Rectangle<float> orb (0.55f, 0.55f, juce::jmax (0.0f, (float) getWidth() - 1.1f),
@@ -135,16 +152,16 @@ void OrbAudition::paint (juce::Graphics& g)
 
     if (showEyes && zorvel::controls::catLevelOrAbove (processor))
     {
-        const float s = 0.075f * w;
-        const float eyeY = 0.55f + 0.446f * h;
+        const float s = eyeSize * w;
+        const float eyeY = 0.55f + eyeHeight * h;
         const auto outer = eyeColour.withAlpha ((juce::uint8) 0x33);
         const auto inner = eyeColour.withAlpha ((juce::uint8) 0x8c);
         const auto core = eyeColour.brighter (0.65f); // keeps the eye colour's alpha
 
-        for (const float fraction : { 0.312f, 0.688f })
+        for (const float fraction : { firstEyeX, secondEyeX })
         {
             const juce::Point<float> centre (0.55f + fraction * w, eyeY);
-            fillCircle (g, centre, 4.0f * s, outer);
+            fillCircle (g, centre, eyeGlowDiameter * s, outer);
             fillCircle (g, centre, 2.3f * s, inner);
             fillCircle (g, centre, s, core);
         }

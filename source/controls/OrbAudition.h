@@ -35,6 +35,10 @@ public:
     int fadeTicks = 0;
     bool inviteText = false;
 
+    /** Where the eyes are drawn (their outer glows included): the area to repaint
+        after changing the eye fields. */
+    juce::Rectangle<int> getEyeArea() const;
+
     static constexpr int tickIntervalMs = 50;
     static constexpr int cancelFadeTicks = 5;
 
