@@ -136,8 +136,12 @@ TEST_F (Orb, EyesShowOnlyAtTheCatAndGameLevels)
     const auto area = orb.getEyeArea();
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x)
+        {
             if (! area.contains (x, y))
+            {
                 ASSERT_EQ (image.getPixelAt (x, y).getAlpha(), 0) << x << ", " << y;
+            }
+        }
     EXPECT_TRUE (orb.getTooltip().startsWith ("Orb: left-click auditions the current patch."));
 }
 
