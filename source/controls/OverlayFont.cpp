@@ -1,0 +1,6 @@
+#include "controls/OverlayFont.h"
+
+juce::Font overlayFont (float height, int styleFlags)
+{
+    return juce::Font (height, styleFlags);
+}
