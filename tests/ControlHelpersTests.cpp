@@ -1,5 +1,5 @@
 #include "WidgetTestSupport.h"
-#include "controls/PopupClick.h"
+#include "controls/PointerInput.h"
 #include "controls/RandomDraw.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ TEST (PopupClick, RightButtonOrControlLeftOpensAMenu)
         { 0, false },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (isPopupMenuClick (mouseEventOn (target, { 10, 10 }, juce::ModifierKeys (c.flags), { 10, 10 })), c.popup)
+        EXPECT_EQ (zorvel::controls::isPopupMenuClick (mouseEventOn (target, { 10, 10 }, juce::ModifierKeys (c.flags), { 10, 10 }).mods), c.popup)
             << c.flags;
 }
 

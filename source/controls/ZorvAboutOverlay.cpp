@@ -1,7 +1,7 @@
 #include "controls/ZorvAboutOverlay.h"
 
 #include "BinaryData.h"
-#include "controls/OverlayFont.h"
+#include "controls/InterfaceFont.h"
 
 namespace
 {
@@ -17,7 +17,7 @@ int scaled (float units, float s) noexcept
 
 juce::Font ZorvAboutOverlay::ButtonLook::getTextButtonFont (juce::TextButton&, int buttonHeight)
 {
-    return overlayFont (juce::jmin (15.0f, (float) buttonHeight * 0.6f), juce::Font::bold);
+    return zorvel::controls::interfaceFont (juce::jmin (15.0f, (float) buttonHeight * 0.6f), juce::Font::bold);
 }
 
 ZorvAboutOverlay::ZorvAboutOverlay()
@@ -36,7 +36,7 @@ ZorvAboutOverlay::ZorvAboutOverlay()
 
     highScoreLabel.setJustificationType (juce::Justification::topLeft);
     highScoreLabel.setColour (juce::Label::textColourId, textColour);
-    highScoreLabel.setFont (overlayFont (17.0f, juce::Font::bold));
+    highScoreLabel.setFont (zorvel::controls::interfaceFont (17.0f, juce::Font::bold));
 
     aboutText.setMultiLine (true, true);
     aboutText.setReadOnly (true);
@@ -47,7 +47,7 @@ ZorvAboutOverlay::ZorvAboutOverlay()
     aboutText.setColour (juce::TextEditor::textColourId, juce::Colour (0xf5e2ebff));
     aboutText.setColour (juce::TextEditor::outlineColourId, juce::Colour (0x474be0ff));
     aboutText.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0x474be0ff));
-    aboutText.setFont (overlayFont (13.2f));
+    aboutText.setFont (zorvel::controls::interfaceFont (13.2f));
 
     // An undecodable picture leaves the image empty and the artwork blank.
     artworkImage = juce::ImageCache::getFromMemory (BinaryData::GyrabbleAbout_jpg, BinaryData::GyrabbleAbout_jpgSize);
@@ -166,8 +166,8 @@ void ZorvAboutOverlay::resized()
 
     // The text already shown takes the new size too: the text editor's own font is
     // only for text added later, and setting the same text again adds nothing.
-    highScoreLabel.setFont (overlayFont (17.0f * s, juce::Font::bold));
-    aboutText.applyFontToAllText (overlayFont (13.2f * s), true);
+    highScoreLabel.setFont (zorvel::controls::interfaceFont (17.0f * s, juce::Font::bold));
+    aboutText.applyFontToAllText (zorvel::controls::interfaceFont (13.2f * s), true);
     aboutText.setCaretPosition (aboutText.getCaretPosition());
 
     highScoreLabel.setVisible (extendedMode);
@@ -197,7 +197,7 @@ void ZorvAboutOverlay::paint (juce::Graphics& g)
                                           juce::jmax (0, pw - 2 * margin - scaled (92.0f, s)),
                                           juce::jmin (juce::jmax (0, ph - 2 * titleTop), scaled (30.0f, s)));
     g.setColour (textColour);
-    g.setFont (overlayFont (22.0f * s, juce::Font::bold));
+    g.setFont (zorvel::controls::interfaceFont (22.0f * s, juce::Font::bold));
     g.drawFittedText (extendedMode ? "About Gyrabble Mode" : "Zorvel v0.1 CPU Phase 1C.2", titleArea,
                       juce::Justification::centredLeft, 1, 0.78f);
 }

@@ -1,6 +1,6 @@
 #include "controls/ZorvMiniDisplay.h"
 
-#include "controls/PopupClick.h"
+#include "controls/PointerInput.h"
 #include "engine/PluginProcessor.h"
 
 #include <cmath>
@@ -85,7 +85,7 @@ void ZorvMiniDisplay::endGestures()
 //==============================================================================
 void ZorvMiniDisplay::mouseDown (const juce::MouseEvent& e)
 {
-    if (isPopupMenuClick (e))
+    if (zorvel::controls::isPopupMenuClick (e.mods))
     {
         if (onRightClick != nullptr)
             onRightClick();
