@@ -146,3 +146,17 @@ set_target_properties (ZorvelAssets PROPERTIES POSITION_INDEPENDENT_CODE ON)
 # PUBLIC: everything that links the instrument library (plug-in formats,
 # headless host, tests) can include "BinaryData.h".
 target_link_libraries (Zorvel PUBLIC ZorvelAssets)
+
+# The interface font (DejaVu Sans, regular and bold; its copyright file lies beside it),
+# copied from Debian's fonts-dejavu-core by tools/make_assets.py. It is kept in
+# a binary-data library of its own, so the instrument's resource table above
+# keeps exactly its 121 assets.
+juce_add_binary_data (ZorvelFonts
+    NAMESPACE ZorvelFontData
+    HEADER_NAME ZorvelFontData.h
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/fonts/DejaVuSans.ttf
+        ${CMAKE_CURRENT_LIST_DIR}/fonts/DejaVuSansBold.ttf)
+
+set_target_properties (ZorvelFonts PROPERTIES POSITION_INDEPENDENT_CODE ON)
+target_link_libraries (Zorvel PUBLIC ZorvelFonts)

@@ -99,8 +99,11 @@ TEST (Layers, TheRuleCatchesIncludesFromAbove)
     EXPECT_FALSE (violation ("persistence", "juce_gui_basics/juce_gui_basics.h").isEmpty());
     EXPECT_FALSE (violation ("parameters", "engine/Engine.h").isEmpty());
     EXPECT_FALSE (violation ("controls", "editor/PluginEditor.h").isEmpty());
+    EXPECT_FALSE (violation ("controls", "menus/PresetMenu.h").isEmpty());
+    EXPECT_FALSE (violation ("controls", "game/GyrabbleGame.h").isEmpty());
     EXPECT_FALSE (violation ("processor", "editor/PluginEditor.h").isEmpty());
     EXPECT_TRUE (violation ("engine", "parameters/ParameterTable.h").isEmpty());
     EXPECT_TRUE (violation ("controls", "processor/PluginProcessor.h").isEmpty());
+    EXPECT_TRUE (violation ("controls", "parameters/StateKeys.h").isEmpty());
     EXPECT_TRUE (violation ("editor", "controls/DualModeKnob.h").isEmpty());
 }

@@ -2,8 +2,8 @@
 """Writes the plug-in's embedded sounds, pictures and icons into resources/.
 
 Debian packages needed (bookworm):
-    python3 python3-numpy python3-pil espeak-ng
-    apt-get install --no-install-recommends python3-numpy python3-pil espeak-ng
+    python3 python3-numpy python3-pil espeak-ng fonts-dejavu-core
+    apt-get install --no-install-recommends python3-numpy python3-pil espeak-ng fonts-dejavu-core
 
 Usage:
     /usr/bin/python3 tools/make_assets.py [--out DIR] [--only NAME ...]
@@ -835,45 +835,143 @@ def save_png(image, path):
     image.save(path, 'PNG', optimize=True)
 
 
+ABOUT_SIZE = (552, 484)
+
+
 def about_picture():
-    """A night sky with a big cat head, glowing eyes and a few sparks."""
-    width, height = 800, 600
-    image = gradient_image((width, height), [(0.0, (14, 10, 40)), (0.6, (48, 22, 88)), (1.0, (120, 40, 110))],
-                           glow=(0.5, 0.45, 0.45, (75, 224, 255), 0.22))
+    """A black cat on a hill under a starry sky, looking out of the picture with
+    glowing eyes; a crescent moon, a faint band of the galaxy and a few sparks.
+    Drawn at twice the size and reduced, so every edge is smooth."""
+    scale = 2
+    width, height = ABOUT_SIZE[0] * scale, ABOUT_SIZE[1] * scale
+    rs = np.random.RandomState(552484)
+
+    def px(x, y):
+        return (x * width, y * height)
+
+    # Sky: deep blue at the top to a violet glow along the horizon.
+    sky = gradient_image((width, height), [(0.0, (6, 9, 30)), (0.45, (22, 20, 66)), (0.78, (70, 32, 104)),
+                                           (1.0, (128, 58, 118))],
+                         glow=(0.3, 0.78, 0.55, (75, 140, 220), 0.18))
+    canvas = np.asarray(sky, dtype=np.float64)
+
+    # The galaxy: a soft diagonal band of faint light and fine dust.
+    y, x = np.mgrid[0:height, 0:width].astype(np.float64)
+    u, v = x / width, y / height
+    band = np.exp(-((v - (0.62 - 0.55 * u)) / 0.11) ** 2)
+    dust = Image.fromarray((rs.uniform(0, 1, (height // 4, width // 4)) * 255).astype(np.uint8), 'L')
+    dust = np.asarray(dust.resize((width, height), Image.BICUBIC).filter(ImageFilter.GaussianBlur(6)),
+                      dtype=np.float64) / 255.0
+    canvas += (band * (0.55 + 0.9 * dust))[..., None] * np.array([34.0, 30.0, 58.0])[None, None, :]
+
+    # Stars: many faint ones, fewer bright ones, denser along the band.
+    stars = Image.new('RGB', (width, height), (0, 0, 0))
+    draw = ImageDraw.Draw(stars)
+    for _ in range(520):
+        sx, sy = rs.uniform(0, width), rs.uniform(0, height * 0.78)
+        if rs.uniform() > 0.35 + 0.65 * math.exp(-((sy / height - (0.62 - 0.55 * sx / width)) / 0.16) ** 2):
+            continue
+        r = scale * rs.uniform(0.35, 1.1) ** 2 * 1.6
+        tint = [(255, 255, 255), (200, 220, 255), (255, 236, 200), (190, 240, 255)][rs.randint(0, 4)]
+        shade = rs.uniform(0.45, 1.0)
+        draw.ellipse([sx - r, sy - r, sx + r, sy + r], fill=tuple(int(c * shade) for c in tint))
+    for _ in range(9):
+        sx, sy = rs.uniform(0.05, 0.95) * width, rs.uniform(0.04, 0.5) * height
+        arm = scale * rs.uniform(5, 10)
+        draw.line([(sx - arm, sy), (sx + arm, sy)], fill=(210, 230, 255), width=scale)
+        draw.line([(sx, sy - arm), (sx, sy + arm)], fill=(210, 230, 255), width=scale)
+        draw.ellipse([sx - 2 * scale, sy - 2 * scale, sx + 2 * scale, sy + 2 * scale], fill=(255, 255, 255))
+    glow = stars.filter(ImageFilter.GaussianBlur(2 * scale))
+    canvas += np.asarray(stars, dtype=np.float64) + 0.8 * np.asarray(glow, dtype=np.float64)
+
+    # Crescent moon with a halo, upper right.
+    mx, my, mr = 0.8 * width, 0.17 * height, 0.075 * width
+    halo = np.exp(-(((x - mx) ** 2 + (y - my) ** 2) / (3.2 * mr) ** 2))
+    canvas += halo[..., None] * np.array([60.0, 60.0, 90.0])[None, None, :]
+    moon = Image.new('L', (width, height), 0)
+    moon_draw = ImageDraw.Draw(moon)
+    moon_draw.ellipse([mx - mr, my - mr, mx + mr, my + mr], fill=255)
+    moon_draw.ellipse([mx - 0.55 * mr, my - 1.15 * mr, mx + 1.45 * mr, my + 0.85 * mr], fill=0)
+    moon_mask = np.asarray(moon.filter(ImageFilter.GaussianBlur(scale)), dtype=np.float64)[..., None] / 255.0
+    canvas = canvas * (1 - moon_mask) + moon_mask * np.array([255.0, 244.0, 214.0])[None, None, :]
+
+    image = Image.fromarray(np.clip(np.round(canvas), 0, 255).astype(np.uint8), 'RGB')
     draw = ImageDraw.Draw(image)
-    rs = np.random.RandomState(50)
-    for _ in range(140):
-        sx, sy = rs.uniform(0, width), rs.uniform(0, height * 0.7)
-        r = rs.uniform(0.6, 1.8)
-        shade = int(rs.uniform(150, 255))
-        draw.ellipse([sx - r, sy - r, sx + r, sy + r], fill=(shade, shade, 255))
-    cx, cy, rx, ry = 400, 350, 190, 150
-    draw.polygon([(cx - 175, cy - 60), (cx - 150, cy - 250), (cx - 45, cy - 140)], fill=(20, 18, 30))
-    draw.polygon([(cx + 175, cy - 60), (cx + 150, cy - 250), (cx + 45, cy - 140)], fill=(20, 18, 30))
-    draw.ellipse([cx - rx, cy - ry, cx + rx, cy + ry], fill=(20, 18, 30))
-    draw.polygon([(cx - 150, cy - 95), (cx - 140, cy - 205), (cx - 80, cy - 135)], fill=(70, 40, 80))
-    draw.polygon([(cx + 150, cy - 95), (cx + 140, cy - 205), (cx + 80, cy - 135)], fill=(70, 40, 80))
-    glow_layer = Image.new('RGB', (width, height), (0, 0, 0))
-    glow_draw = ImageDraw.Draw(glow_layer)
-    for ex in (cx - 70, cx + 70):
-        glow_draw.ellipse([ex - 48, cy - 28 - 48, ex + 48, cy - 28 + 48], fill=(40, 200, 255))
-    glow_layer = glow_layer.filter(ImageFilter.GaussianBlur(22))
-    image = Image.fromarray(np.clip(np.asarray(image, dtype=np.int32) + np.asarray(glow_layer, dtype=np.int32),
+
+    # Sparks flying across the sky: short comets in the interface's colours.
+    spark_layer = Image.new('RGB', (width, height), (0, 0, 0))
+    spark_draw = ImageDraw.Draw(spark_layer)
+    colours = [(255, 45, 210), (75, 224, 255), (255, 214, 90), (140, 255, 170)]
+    for k in range(7):
+        sx, sy = rs.uniform(0.08, 0.7) * width, rs.uniform(0.08, 0.45) * height
+        angle = rs.uniform(-0.5, 0.5) + (math.pi if rs.uniform() < 0.5 else 0.0)
+        length = scale * rs.uniform(18, 40)
+        colour = colours[k % len(colours)]
+        tx, ty = sx - math.cos(angle) * length, sy - math.sin(angle) * length
+        spark_draw.line([(tx, ty), (sx, sy)], fill=tuple(c // 2 for c in colour), width=3 * scale)
+        spark_draw.line([(tx, ty), (sx, sy)], fill=colour, width=scale)
+        spark_draw.ellipse([sx - 3 * scale, sy - 3 * scale, sx + 3 * scale, sy + 3 * scale], fill=(255, 255, 255))
+    spark_glow = spark_layer.filter(ImageFilter.GaussianBlur(4 * scale))
+    image = Image.fromarray(np.clip(np.asarray(image, dtype=np.int32) + np.asarray(spark_layer, dtype=np.int32)
+                                    + np.asarray(spark_glow, dtype=np.int32), 0, 255).astype(np.uint8), 'RGB')
+    draw = ImageDraw.Draw(image)
+
+    # The hill: a dark rolling ridge with a thin moonlit rim.
+    ridge = []
+    for i in range(0, 101):
+        t = i / 100.0
+        ridge.append((t * width, height * (0.8 - 0.07 * math.sin(math.pi * (t * 0.9 + 0.25)) + 0.012 * math.sin(11 * t))))
+    hill = ridge + [(width, height), (0, height)]
+    draw.line(ridge, fill=(120, 96, 170), width=3 * scale)
+    draw.polygon(hill, fill=(12, 10, 22))
+    for _ in range(60):
+        gx = rs.uniform(0, width)
+        gy = height * (0.8 - 0.07 * math.sin(math.pi * (gx / width * 0.9 + 0.25)) + 0.012 * math.sin(11 * gx / width))
+        lean = rs.uniform(-6, 6) * scale
+        draw.line([(gx, gy + scale), (gx + lean, gy - rs.uniform(4, 11) * scale)], fill=(16, 13, 28), width=scale)
+
+    # The cat: sitting on the ridge, facing us.
+    cat = (10, 9, 16)
+    cx, base = 0.42 * width, 0.745 * height
+    draw.ellipse([cx - 0.12 * width, base - 0.27 * height, cx + 0.12 * width, base + 0.05 * height], fill=cat)      # body
+    draw.ellipse([cx - 0.085 * width, base - 0.40 * height, cx + 0.085 * width, base - 0.21 * height], fill=cat)    # head
+    for side in (-1, 1):
+        draw.polygon([(cx + side * 0.082 * width, base - 0.33 * height), (cx + side * 0.075 * width, base - 0.455 * height),
+                      (cx + side * 0.02 * width, base - 0.385 * height)], fill=cat)                                   # ears
+        draw.polygon([(cx + side * 0.07 * width, base - 0.35 * height), (cx + side * 0.068 * width, base - 0.43 * height),
+                      (cx + side * 0.034 * width, base - 0.385 * height)], fill=(46, 24, 52))                        # inner ears
+        draw.ellipse([cx + side * 0.075 * width - 0.035 * width, base - 0.005 * height,
+                      cx + side * 0.075 * width + 0.035 * width, base + 0.035 * height], fill=cat)                    # paws
+    tail = [(cx + 0.1 * width + 0.14 * width * math.sin(0.5 * math.pi * t) + 0.03 * width * t * t,
+             base + 0.02 * height - 0.24 * height * t * t) for t in np.linspace(0, 1, 40)]
+    draw.line(tail, fill=cat, width=int(0.028 * width))
+    tip = tail[-1]
+    draw.ellipse([tip[0] - 0.014 * width, tip[1] - 0.014 * width, tip[0] + 0.014 * width, tip[1] + 0.014 * width], fill=cat)
+
+    # Glowing eyes.
+    eye_y = base - 0.315 * height
+    eye_layer = Image.new('RGB', (width, height), (0, 0, 0))
+    eye_draw = ImageDraw.Draw(eye_layer)
+    for side in (-1, 1):
+        ex = cx + side * 0.038 * width
+        eye_draw.ellipse([ex - 0.03 * width, eye_y - 0.03 * width, ex + 0.03 * width, eye_y + 0.03 * width], fill=(40, 170, 230))
+    eye_glow = eye_layer.filter(ImageFilter.GaussianBlur(6 * scale))
+    image = Image.fromarray(np.clip(np.asarray(image, dtype=np.int32) + np.asarray(eye_glow, dtype=np.int32),
                                     0, 255).astype(np.uint8), 'RGB')
     draw = ImageDraw.Draw(image)
-    for ex in (cx - 70, cx + 70):
-        draw.ellipse([ex - 30, cy - 58, ex + 30, cy + 2], fill=(120, 235, 255))
-        draw.ellipse([ex - 8, cy - 52, ex + 8, cy - 4], fill=(10, 20, 30))
-    draw.polygon([(cx - 14, cy + 35), (cx + 14, cy + 35), (cx, cy + 50)], fill=(255, 130, 200))
     for side in (-1, 1):
-        for dy in (-8, 6, 20):
-            draw.line([(cx + side * 40, cy + 45 + dy * 0.3), (cx + side * 170, cy + 30 + dy)], fill=(200, 200, 230), width=2)
-    for _ in range(24):
-        sx, sy = rs.uniform(40, width - 40), rs.uniform(height * 0.87, height - 20)
-        r = rs.uniform(3, 9)
-        colour = [(255, 121, 232), (75, 224, 255), (255, 214, 90)][rs.randint(0, 3)]
-        draw.ellipse([sx - r, sy - r, sx + r, sy + r], fill=colour)
-    return image.filter(ImageFilter.GaussianBlur(0.6))
+        ex = cx + side * 0.038 * width
+        draw.ellipse([ex - 0.022 * width, eye_y - 0.016 * width, ex + 0.022 * width, eye_y + 0.016 * width], fill=(130, 238, 255))
+        draw.ellipse([ex - 0.005 * width, eye_y - 0.015 * width, ex + 0.005 * width, eye_y + 0.015 * width], fill=(8, 16, 26))
+    draw.polygon([(cx - 0.012 * width, eye_y + 0.035 * height), (cx + 0.012 * width, eye_y + 0.035 * height),
+                  (cx, eye_y + 0.05 * height)], fill=(255, 130, 200))                                                # nose
+    for side in (-1, 1):
+        for k, dy in enumerate((-0.012, 0.0, 0.012)):
+            draw.line([(cx + side * 0.03 * width, eye_y + (0.05 + dy * 0.3) * height),
+                       (cx + side * (0.15 + 0.01 * k) * width, eye_y + (0.035 + dy * 1.6) * height)],
+                      fill=(170, 170, 205), width=scale)                                                             # whiskers
+
+    return image.resize(ABOUT_SIZE, Image.LANCZOS)
 
 
 def pictures(out):
@@ -896,8 +994,10 @@ def pictures(out):
 
 def cat_head_svg():
     """Black cat-head silhouette filling a 121.6 square view box, with two
-    round eye holes of radius 10 at (38.6, 72.5) and (83, 72.5); the knob
-    draws its eyes into those holes."""
+    round eye holes of radius 10 at (38.6, 72.5) and (83, 72.5), where the knob
+    draws its eyes, and a small nose hole below them. The ears rise to rounded
+    tips at (9, 0) and (112.6, 0), the face is an ellipse touching the other
+    three sides, so the drawing's bounds are the whole view box."""
     cx, cy, rx, ry = 60.8, 72.0, 60.8, 49.6
 
     def on_face(degrees):
@@ -907,16 +1007,30 @@ def cat_head_svg():
     def pt(p):
         return '%.2f %.2f' % p
 
-    left_base, left_inner = on_face(160.0), on_face(118.0)
-    right_inner, right_base = on_face(62.0), on_face(20.0)
-    outline = ('M%s L%s L%s A%.1f %.1f 0 0 1 %s L%s L%s A%.1f %.1f 0 1 1 %s Z'
-               % (pt(left_base), pt((9.0, 0.0)), pt(left_inner), rx, ry, pt(right_inner),
-                  pt((112.6, 0.0)), pt(right_base), rx, ry, pt(left_base)))
+    def mirror(p):
+        return 2.0 * cx - p[0], p[1]
+
+    def lerp(a, b, t):
+        return a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
+
+    outer, inner = on_face(160.0), on_face(116.0)
+    tip = (9.0, 0.0)
+    # The outer edge bows outwards, the inner edge inwards; both meet the tip level,
+    # so the tip is round and its highest point is the tip itself.
+    left_ear = ('C%s %s %s C%s %s %s'
+                % (pt(lerp(outer, (2.0, 30.0), 0.7)), pt((tip[0] - 3.2, tip[1])), pt(tip),
+                   pt((tip[0] + 3.2, tip[1])), pt(lerp(inner, (24.0, 14.0), 0.6)), pt(inner)))
+    right_ear = ('C%s %s %s C%s %s %s'
+                 % (pt(mirror(lerp(inner, (24.0, 14.0), 0.6))), pt(mirror((tip[0] + 3.2, tip[1]))), pt(mirror(tip)),
+                    pt(mirror((tip[0] - 3.2, tip[1]))), pt(mirror(lerp(outer, (2.0, 30.0), 0.7))), pt(mirror(outer))))
+    outline = ('M%s %s A%.1f %.1f 0 0 1 %s %s A%.1f %.1f 0 1 1 %s Z'
+               % (pt(outer), left_ear, rx, ry, pt(mirror(inner)), right_ear, rx, ry, pt(outer)))
     eyes = ''.join('M%.1f 72.5 a10 10 0 1 0 20 0 a10 10 0 1 0 -20 0 Z' % (x - 10.0) for x in (38.6, 83.0))
+    nose = 'M55.8 86.2 Q60.8 85.0 65.8 86.2 Q64.2 90.6 60.8 92.0 Q57.4 90.6 55.8 86.2 Z'
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<svg xmlns="http://www.w3.org/2000/svg" width="121.6" height="121.6" viewBox="0 0 121.6 121.6">\n'
-            '  <path fill="#000000" fill-rule="evenodd" d="%s %s"/>\n'
-            '</svg>\n' % (outline, eyes))
+            '  <path fill="#000000" fill-rule="evenodd" d="%s %s %s"/>\n'
+            '</svg>\n' % (outline, eyes, nose))
 
 
 def icon_svg(body):
@@ -967,17 +1081,35 @@ def icons(out):
 
 
 # ---------------------------------------------------------------------------
+# The interface font: DejaVu Sans (regular and bold) from Debian's
+# fonts-dejavu-core, whose licence allows embedding and redistribution; its
+# copyright file goes along with the faces.
+
+FONT_FOLDER = '/usr/share/fonts/truetype/dejavu'
+FONT_COPYRIGHT = '/usr/share/doc/fonts-dejavu-core/copyright'
+FONTS = {'DejaVuSans.ttf': 'DejaVuSans.ttf', 'DejaVuSans-Bold.ttf': 'DejaVuSansBold.ttf'}
+
+
+def fonts(out):
+    folder = os.path.join(out, 'fonts')
+    os.makedirs(folder, exist_ok=True)
+    for source, target in FONTS.items():
+        shutil.copyfile(os.path.join(FONT_FOLDER, source), os.path.join(folder, target))
+    shutil.copyfile(FONT_COPYRIGHT, os.path.join(folder, 'DejaVu-copyright.txt'))
+
+
+# ---------------------------------------------------------------------------
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--out', default=os.path.join(here, '..', 'resources'))
-    parser.add_argument('--only', nargs='*', choices=['cats', 'oneshots', 'pictures', 'icons'],
+    parser.add_argument('--only', nargs='*', choices=['cats', 'oneshots', 'pictures', 'icons', 'fonts'],
                         help='write only these groups')
     args = parser.parse_args()
     out = os.path.abspath(args.out)
     os.makedirs(out, exist_ok=True)
-    groups = set(args.only or ['cats', 'oneshots', 'pictures', 'icons'])
+    groups = set(args.only or ['cats', 'oneshots', 'pictures', 'icons', 'fonts'])
 
     if 'cats' in groups:
         for name, sound in cat_recordings().items():
@@ -989,6 +1121,8 @@ def main():
         pictures(out)
     if 'icons' in groups:
         icons(out)
+    if 'fonts' in groups:
+        fonts(out)
 
 
 if __name__ == '__main__':
