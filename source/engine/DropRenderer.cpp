@@ -48,6 +48,7 @@ void DropRenderer::prepare (double sampleRate, float outputGainDb, float limiter
     limiterCrossfadeLength = limiterCrossfadePosition = 0;
 
     modState = ModEngineState {};
+    modulationFrame = ModulationFrame {};
     postFx.prepare (sampleRate);
 }
 
@@ -81,13 +82,25 @@ void DropRenderer::settleOutputStage (int limiterMode) noexcept
     limiterCrossfadePosition = limiterCrossfadeLength;
 }
 
-ModulationFrame DropRenderer::renderVoices (const RenderSettings& settings, const CatSampleBank& catSamples, double sampleRate,
-                                            double bpm, float& mono) noexcept
+void DropRenderer::planBlock (const RenderSettings& settings, double sampleRate, double bpm) noexcept
 {
-    const ModulationFrame frame = renderModulationFrame (settings, modState, sampleRate, bpm);
+    modulationPlan = planModulation (settings, sampleRate, bpm);
+    if (! modulationPlan.active)
+        modulationFrame = ModulationFrame {};
+}
 
-    const float a = activeVoice.active ? renderVoiceSample (activeVoice, settings, frame, sampleRate, catSamples) : 0.0f;
-    const float b = tailVoice.active ? renderVoiceSample (tailVoice, settings, frame, sampleRate, catSamples) : 0.0f;
+void DropRenderer::advanceModulation() noexcept
+{
+    renderModulationFrame (modulationPlan, modState, modulationFrame);
+}
+
+const ModulationFrame& DropRenderer::renderVoices (const RenderSettings& settings, const CatSampleBank& catSamples, double sampleRate,
+                                                   float& mono) noexcept
+{
+    advanceModulation();
+
+    const float a = activeVoice.active ? renderVoiceSample (activeVoice, settings, modulationFrame, sampleRate, catSamples) : 0.0f;
+    const float b = tailVoice.active ? renderVoiceSample (tailVoice, settings, modulationFrame, sampleRate, catSamples) : 0.0f;
     tailLastOutput = b;
 
     float d = 0.0f;
@@ -116,7 +129,7 @@ ModulationFrame DropRenderer::renderVoices (const RenderSettings& settings, cons
     }
 
     mono = a + b + d;
-    return frame;
+    return modulationFrame;
 }
 
 void DropRenderer::renderOutputStage (float& left, float& right, const ModulationFrame& frame, int channels,

@@ -31,6 +31,8 @@ struct DropRenderer
     juce::int64 declickPosition = 0;
 
     ModEngineState modState;
+    ModulationPlan modulationPlan;
+    ModulationFrame modulationFrame; // this frame's modulation; all zero below the cat level
     PostFxState postFx;
 
     juce::SmoothedValue<float> outputGainSmoother;
@@ -56,9 +58,16 @@ struct DropRenderer
     /** Output gain, limiter amount and mode jump to where they are heading. */
     void settleOutputStage (int limiterMode) noexcept;
 
+    /** Before the first frame of a block: works out what the block's settings keep the
+        same for all its frames. */
+    void planBlock (const RenderSettings& settings, double sampleRate, double bpm) noexcept;
+
+    /** Advances the modulation by one frame (see `modulationFrame`). */
+    void advanceModulation() noexcept;
+
     /** The frame's modulation, and in `mono` the two voices and the declick summed. */
-    ModulationFrame renderVoices (const RenderSettings& settings, const CatSampleBank& catSamples, double sampleRate,
-                                  double bpm, float& mono) noexcept;
+    const ModulationFrame& renderVoices (const RenderSettings& settings, const CatSampleBank& catSamples, double sampleRate,
+                                         float& mono) noexcept;
 
     /** Output gain (with the frame's output modulation) and the limiter, in place. With
         one channel the right side follows the left. */

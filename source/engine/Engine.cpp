@@ -265,6 +265,7 @@ void Engine::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& 
     }
 
     followOutputSettings (settings, sr);
+    planBlock (settings, sr, bpm);
 
     auto somethingSounds = [this, &midi]
     {
@@ -296,10 +297,9 @@ void Engine::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& 
     else if (cat && stopFadeRemaining <= 0 && effectsFlushed)
     {
         // Idle: keep the free-running modulation and effect phases moving, render nothing.
-        ModulationFrame frame;
         for (int i = 0; i < numSamples; ++i)
-            frame = renderModulationFrame (settings, modState, sr, bpm);
-        advancePostFxIdle (postFx, settings, frame, numSamples, sr, bpm);
+            advanceModulation();
+        advancePostFxIdle (postFx, settings, modulationFrame, numSamples, sr, bpm);
         settleRamps();
         return;
     }
@@ -363,7 +363,7 @@ void Engine::renderRange (int start, int end, juce::AudioBuffer<float>& buffer, 
     for (int i = start; i < end; ++i)
     {
         float left = 0.0f;
-        const ModulationFrame frame = renderVoices (settings, catSamples, sr, bpm, left);
+        const ModulationFrame& frame = renderVoices (settings, catSamples, sr, left);
         float right = left;
 
         if (settings.whiskelModeActive && ! stopFlushPending)

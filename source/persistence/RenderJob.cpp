@@ -220,6 +220,7 @@ DropRender::DropRender (const RenderSettings& settingsToUse, const CatSampleBank
       frameCount (renderFrameCount (settingsToUse, rateToUse, bpmToUse))
 {
     renderer->prepare (rate, settings.outputGain, settings.limiterAmount, settings.limiterMode);
+    renderer->planBlock (settings, rate, bpm);
     startExportVoice (renderer->activeVoice, settings);
 }
 
@@ -234,7 +235,7 @@ int DropRender::render (float* left, float* right, int count) noexcept
     {
         // The same frame as the block driver's: voices, effect chain, output stage.
         float l = 0.0f;
-        const auto frame = renderer->renderVoices (settings, catSamples, rate, bpm, l);
+        const auto& frame = renderer->renderVoices (settings, catSamples, rate, l);
         float r = l;
         processPostFxSample (l, r, settings, frame, renderer->postFx, rate, bpm);
         renderer->renderOutputStage (l, r, frame, 2, rate);
