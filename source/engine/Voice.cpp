@@ -16,7 +16,7 @@ float envelopeExponent (float curve) noexcept
     if (curve < -1.0f)
         return 0.1767767f;
 
-    return std::exp2 (2.5f * std::fmin (curve, 1.0f));
+    return std::exp2 (2.5f * zorvel::minOf (curve, 1.0f));
 }
 
 float smoothstep (float p) noexcept
@@ -27,7 +27,7 @@ float smoothstep (float p) noexcept
 /** Position along the drop (0 = start pitch, 1 = end pitch) at progress p. */
 float dropShapeValue (int shape, float p, float k, float e) noexcept
 {
-    const float exponent = std::fmax (e, 0.08f);
+    const float exponent = zorvel::maxOf (e, 0.08f);
 
     switch (shape)
     {
@@ -59,29 +59,41 @@ float polyBlep (float x, float w) noexcept
     return 0.0f;
 }
 
+/** x - floor (x), and 0 where that rounds to 1; without the floor for x in -1..2. */
 float wrapUnit (float x) noexcept
 {
-    x -= std::floor (x);
+    if (x >= 0.0f && x < 1.0f)
+        x += 0.0f;
+    else if (x >= 1.0f && x < 2.0f)
+        x -= 1.0f;
+    else if (x >= -1.0f && x < 0.0f)
+        x += 1.0f;
+    else
+        x -= std::floor (x);
     return x >= 1.0f ? 0.0f : x;
+}
+
+/** tri + b (s - tri), which is tri itself while the blend b is 0 (then the sine is not needed). */
+float blendTowardsSine (float shape, float toSine, float t) noexcept
+{
+    if (toSine == 0.0f)
+        return shape;
+    return shape + toSine * (std::sin (twoPi * t) - shape);
 }
 
 /** One sample of oscillator `waveform` (0..9) at phase t and phase increment f. */
 float oscillatorValue (int waveform, float t, float f, juce::uint32& randomState) noexcept
 {
     const float w = juce::jlimit (1.0e-6f, 0.49f, std::abs (f));
-    const float s = std::sin (twoPi * t);
     const float toSine = juce::jlimit (0.0f, 1.0f, (w - 0.12f) / 0.16f);
 
     switch (waveform)
     {
         case 0:
-            return s;
+            return std::sin (twoPi * t);
 
         case 1:
-        {
-            const float tri = 1.0f - 4.0f * std::abs (t - 0.5f);
-            return tri + toSine * (s - tri);
-        }
+            return blendTowardsSine (1.0f - 4.0f * std::abs (t - 0.5f), toSine, t);
 
         case 2:
             return 2.0f * t - 1.0f - polyBlep (t, w);
@@ -108,6 +120,7 @@ float oscillatorValue (int waveform, float t, float f, juce::uint32& randomState
 
         case 7:
         {
+            const float s = std::sin (twoPi * t);
             const float z = 2.35f * s + 1.0f;
             float r = std::fmod (z, 4.0f);
             if (r < 0.0f)
@@ -118,6 +131,7 @@ float oscillatorValue (int waveform, float t, float f, juce::uint32& randomState
 
         case 8:
         {
+            const float s = std::sin (twoPi * t);
             const float h = 2.0f * w < 0.48f ? 0.32f * std::sin (2.0f * twoPi * t) : 0.0f;
             return juce::jlimit (-1.0f, 1.0f, 0.76f * s + h);
         }
@@ -125,6 +139,7 @@ float oscillatorValue (int waveform, float t, float f, juce::uint32& randomState
         case 9:
         default:
         {
+            const float s = std::sin (twoPi * t);
             const float h = 3.0f * w < 0.48f ? 0.28f * std::sin (3.0f * twoPi * t) : 0.0f;
             return juce::jlimit (-1.0f, 1.0f, 0.72f * s + h);
         }
@@ -160,10 +175,12 @@ float zorvel::renderVoiceSample (Voice& voice, const RenderSettings& settings, c
     float dropTime = settings.dropTime;
     if (catLevel)
     {
+        // Without modulation the factor is 2^0.
         const float m = frame.amount[zorvel::modDropTime];
-        dropTime *= m < -1.0f ? 0.25f : std::exp2 (2.0f * std::fmin (m, 1.0f));
+        if (m != 0.0f)
+            dropTime *= m < -1.0f ? 0.25f : std::exp2 (2.0f * zorvel::minOf (m, 1.0f));
     }
-    dropTime = std::fmax (dropTime, 0.005f);
+    dropTime = zorvel::maxOf (dropTime, 0.005f);
 
     // The first sample takes the targets as they are; later changes glide over 35 ms.
     if (! voice.smoothingPrimed)
@@ -190,7 +207,7 @@ float zorvel::renderVoiceSample (Voice& voice, const RenderSettings& settings, c
     if (catLevel)
     {
         k = juce::jlimit (-1.0f, 1.0f, settings.curve + frame.amount[zorvel::modCurve]);
-        e = std::exp2 (2.5f * k);
+        e = voice.curveExponent.get (k, [] (float curve) { return std::exp2 (2.5f * curve); });
     }
 
     const float y = dropShapeValue (settings.dropShape, p, k, e);
@@ -212,28 +229,38 @@ float zorvel::renderVoiceSample (Voice& voice, const RenderSettings& settings, c
         const float f = juce::jlimit (0.0f, 0.49f, hz / (float) sampleRate);
         value = oscillatorValue (juce::jlimit (0, 9, voice.waveform), (float) voice.phase, f, voice.randomState);
 
+        // The step is below 0.5, so one subtraction is the fractional part.
         voice.phase += (double) f;
-        voice.phase -= std::floor (voice.phase);
+        if (voice.phase >= 1.0)
+            voice.phase -= 1.0;
     }
 
-    // Raised-cosine attack from the note start, raised-cosine release over the drop's last seconds.
+    // Raised-cosine attack from the note start, raised-cosine release over the drop's last
+    // seconds. Outside its segment (x at 1 or more) each is exactly 1: 0.5 - 0.5 cos (pi) is 1,
+    // and so is 1 to any power.
     float attackGain = 1.0f;
     if (voice.smoothedAttackTime > 1.0e-6f)
     {
         const float x = (float) ((double) voice.samplesRendered / sampleRate) / voice.smoothedAttackTime;
-        const float r = x < 0.0f ? 0.0f : 0.5f - 0.5f * std::cos (pi * std::fmin (x, 1.0f));
-        attackGain = std::pow (r, envelopeExponent (voice.smoothedAttackCurve));
+        if (! (x >= 1.0f))
+        {
+            const float r = x < 0.0f ? 0.0f : 0.5f - 0.5f * std::cos (pi * zorvel::minOf (x, 1.0f));
+            attackGain = std::pow (r, voice.attackExponent.get (voice.smoothedAttackCurve, envelopeExponent));
+        }
     }
 
     float releaseGain = 1.0f;
     if (voice.smoothedReleaseTime > 1.0e-6f)
     {
-        const float x = std::fmax (0.0f, (1.0f - p) * voice.smoothedDropTime) / voice.smoothedReleaseTime;
-        const float r = 0.5f - 0.5f * std::cos (pi * std::fmin (x, 1.0f));
-        releaseGain = std::pow (r, envelopeExponent (voice.smoothedReleaseCurve));
+        const float x = zorvel::maxOf (0.0f, (1.0f - p) * voice.smoothedDropTime) / voice.smoothedReleaseTime;
+        if (! (x >= 1.0f))
+        {
+            const float r = 0.5f - 0.5f * std::cos (pi * zorvel::minOf (x, 1.0f));
+            releaseGain = std::pow (r, voice.releaseExponent.get (voice.smoothedReleaseCurve, envelopeExponent));
+        }
     }
 
-    float gain = std::fmin (attackGain, releaseGain) * voice.velocity * 0.88f;
+    float gain = zorvel::minOf (attackGain, releaseGain) * voice.velocity * 0.88f;
 
     if (voice.fadingOut)
     {
