@@ -89,9 +89,33 @@ void DropRenderer::planBlock (const RenderSettings& settings, double sampleRate,
         modulationFrame = ModulationFrame {};
 }
 
-void DropRenderer::advanceModulation() noexcept
+float DropRenderer::nextDeclickValue() noexcept
 {
-    renderModulationFrame (modulationPlan, modState, modulationFrame);
+    if (! declickActive)
+        return 0.0f;
+
+    float d = 0.0f;
+    const auto length = declickLength;
+    const auto q = declickPosition;
+    if (length > 0)
+    {
+        const double theta = length == 1 ? juce::MathConstants<double>::pi
+                                         : juce::MathConstants<double>::pi * juce::jlimit (0.0, 1.0, (double) q / (double) (length - 1));
+        d = declickStart * (float) (0.5 * std::cos (theta) + 0.5);
+    }
+    declickPosition = q + 1;
+    if (declickPosition >= length)
+    {
+        declickActive = false;
+        declickStart = 0.0f;
+        declickLength = declickPosition = 0;
+        declickValue = 0.0f;
+    }
+    else
+    {
+        declickValue = d;
+    }
+    return d;
 }
 
 const ModulationFrame& DropRenderer::renderVoices (const RenderSettings& settings, const CatSampleBank& catSamples, double sampleRate,
@@ -103,59 +127,81 @@ const ModulationFrame& DropRenderer::renderVoices (const RenderSettings& setting
     const float b = tailVoice.active ? renderVoiceSample (tailVoice, settings, modulationFrame, sampleRate, catSamples) : 0.0f;
     tailLastOutput = b;
 
-    float d = 0.0f;
-    if (declickActive)
+    mono = a + b + nextDeclickValue();
+    return modulationFrame;
+}
+
+void DropRenderer::renderSources (const RenderSettings& settings, const CatSampleBank& catSamples, double sampleRate, double bpm,
+                                  float* left, float* right, float* outputModulation, int numSamples) noexcept
+{
+    jassert (numSamples <= maxChunk);
+
+    if (! settings.whiskelModeActive)
     {
-        const auto length = declickLength;
-        const auto q = declickPosition;
-        if (length > 0)
+        // Below the cat level nothing modulates the voices: each renders the whole run at once.
+        float active[maxChunk], tail[maxChunk];
+        renderVoice (activeVoice, settings, modulationFrame, sampleRate, catSamples, active, numSamples);
+        renderVoice (tailVoice, settings, modulationFrame, sampleRate, catSamples, tail, numSamples);
+        if (numSamples > 0)
+            tailLastOutput = tail[numSamples - 1];
+
+        for (int i = 0; i < numSamples; ++i)
         {
-            const double theta = length == 1 ? juce::MathConstants<double>::pi
-                                             : juce::MathConstants<double>::pi * juce::jlimit (0.0, 1.0, (double) q / (double) (length - 1));
-            d = declickStart * (float) (0.5 * std::cos (theta) + 0.5);
+            left[i] = right[i] = active[i] + tail[i] + nextDeclickValue();
+            outputModulation[i] = 0.0f;
         }
-        declickPosition = q + 1;
-        if (declickPosition >= length)
-        {
-            declickActive = false;
-            declickStart = 0.0f;
-            declickLength = declickPosition = 0;
-            declickValue = 0.0f;
-        }
-        else
-        {
-            declickValue = d;
-        }
+        return;
     }
 
-    mono = a + b + d;
-    return modulationFrame;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        float l = 0.0f;
+        const auto& frame = renderVoices (settings, catSamples, sampleRate, l);
+        float r = l;
+        processPostFxSample (l, r, settings, frame, postFx, sampleRate, bpm);
+        left[i] = l;
+        right[i] = r;
+        outputModulation[i] = frame.amount[modOutput];
+    }
 }
 
 void DropRenderer::renderOutputStage (float& left, float& right, const ModulationFrame& frame, int channels,
                                       double sampleRate) noexcept
 {
-    const float modulation = frame.amount[modOutput];
-    const float gain = outputGainSmoother.getNextValue() * (modulation != 0.0f ? std::pow (10.0f, modulation * 12.0f * 0.05f) : 1.0f);
-    const float c0 = left, c1 = right;
-    left = c0 * gain;
-    right = channels > 1 ? c1 * gain : left;
+    renderOutputStage (&left, &right, &frame.amount[modOutput], channels, sampleRate, 1);
+}
 
-    const float amount = limiterAmountSmoother.getNextValue();
+void DropRenderer::renderOutputStage (float* left, float* right, const float* outputModulation, int channels, double sampleRate,
+                                      int numSamples) noexcept
+{
     const auto srf = (float) sampleRate;
-    if (limiterCrossfadePosition < limiterCrossfadeLength)
+
+    for (int i = 0; i < numSamples; ++i)
     {
-        float l1 = left, r1 = right, l2 = left, r2 = right;
-        applyLimiterModeFrame (previousLimiterMode, amount, srf, l1, r1, limiterState);
-        applyLimiterModeFrame (currentLimiterMode, amount, srf, l2, r2, limiterState);
-        const float w = limiterCrossfadeLength < 2 ? 1.0f : (float) limiterCrossfadePosition / (float) (limiterCrossfadeLength - 1);
-        left = l1 + (l2 - l1) * w;
-        right = r1 + (r2 - r1) * w;
-        ++limiterCrossfadePosition;
-    }
-    else
-    {
-        applyLimiterModeFrame (currentLimiterMode, amount, srf, left, right, limiterState);
+        const float modulation = outputModulation[i];
+        const float gain = outputGainSmoother.getNextValue() * (modulation != 0.0f ? std::pow (10.0f, modulation * 12.0f * 0.05f) : 1.0f);
+        const float c0 = left[i], c1 = right[i];
+        float l = c0 * gain;
+        float r = channels > 1 ? c1 * gain : l;
+
+        const float amount = limiterAmountSmoother.getNextValue();
+        if (limiterCrossfadePosition < limiterCrossfadeLength)
+        {
+            float l1 = l, r1 = r, l2 = l, r2 = r;
+            applyLimiter (previousLimiterSetup.get (previousLimiterMode, amount, srf), l1, r1, limiterState);
+            applyLimiter (currentLimiterSetup.get (currentLimiterMode, amount, srf), l2, r2, limiterState);
+            const float w = limiterCrossfadeLength < 2 ? 1.0f : (float) limiterCrossfadePosition / (float) (limiterCrossfadeLength - 1);
+            l = l1 + (l2 - l1) * w;
+            r = r1 + (r2 - r1) * w;
+            ++limiterCrossfadePosition;
+        }
+        else
+        {
+            applyLimiter (currentLimiterSetup.get (currentLimiterMode, amount, srf), l, r, limiterState);
+        }
+
+        left[i] = l;
+        right[i] = r;
     }
 }
 } // namespace zorvel

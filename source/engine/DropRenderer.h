@@ -38,6 +38,7 @@ struct DropRenderer
     juce::SmoothedValue<float> outputGainSmoother;
     juce::SmoothedValue<float> limiterAmountSmoother;
     LimiterFrameState limiterState;
+    LimiterSetupCache currentLimiterSetup, previousLimiterSetup;
     int currentLimiterMode = 2;
     int previousLimiterMode = 2;
     int limiterCrossfadeLength = 0;
@@ -63,15 +64,36 @@ struct DropRenderer
     void planBlock (const RenderSettings& settings, double sampleRate, double bpm) noexcept;
 
     /** Advances the modulation by one frame (see `modulationFrame`). */
-    void advanceModulation() noexcept;
+    void advanceModulation() noexcept
+    {
+        if (modulationPlan.active)
+            renderModulationFrame (modulationPlan, modState, modulationFrame);
+    }
 
     /** The frame's modulation, and in `mono` the two voices and the declick summed. */
     const ModulationFrame& renderVoices (const RenderSettings& settings, const CatSampleBank& catSamples, double sampleRate,
                                          float& mono) noexcept;
 
+    /** The most frames renderSources() takes at once. */
+    static constexpr int maxChunk = 64;
+
+    /** The next numSamples (at most maxChunk) frames of everything before the output
+        stage: the modulation, the voices with the declick, and at the cat level the
+        effect chain. Writes each frame and its "Output" modulation. The same frames as
+        renderVoices() and processPostFxSample() one at a time, in less time. */
+    void renderSources (const RenderSettings& settings, const CatSampleBank& catSamples, double sampleRate, double bpm,
+                        float* left, float* right, float* outputModulation, int numSamples) noexcept;
+
     /** Output gain (with the frame's output modulation) and the limiter, in place. With
         one channel the right side follows the left. */
     void renderOutputStage (float& left, float& right, const ModulationFrame& frame, int channels, double sampleRate) noexcept;
+
+    /** The same for numSamples frames, each with its own "Output" modulation. */
+    void renderOutputStage (float* left, float* right, const float* outputModulation, int channels, double sampleRate,
+                            int numSamples) noexcept;
+
+private:
+    float nextDeclickValue() noexcept;
 };
 
 /** Output gain of a level in dB: 10^(dB/20), silence at -100 dB and below. */

@@ -87,4 +87,9 @@ void startVoiceForNote (Voice& voice, int note, float velocity, int waveform, bo
     the drop is complete. 0 for a voice that is not active. */
 float renderVoiceSample (Voice& voice, const RenderSettings& settings, const ModulationFrame& frame, double sampleRate,
                          const CatSampleBank& catSamples) noexcept;
+
+/** The next numSamples samples of a voice into `out`, all with the same modulation
+    (as many calls of renderVoiceSample, in less time). */
+void renderVoice (Voice& voice, const RenderSettings& settings, const ModulationFrame& frame, double sampleRate,
+                  const CatSampleBank& catSamples, float* out, int numSamples) noexcept;
 } // namespace zorvel

@@ -231,16 +231,13 @@ int DropRender::render (float* left, float* right, int count) noexcept
     juce::ScopedNoDenormals noDenormals; // as in the block driver: the same numbers, at the same cost
     const int frames = (int) std::min ((juce::int64) std::max (count, 0), frameCount - done);
 
-    for (int i = 0; i < frames; ++i)
+    // The same frames as the block driver's: voices, effect chain, output stage.
+    for (int i = 0; i < frames; i += DropRenderer::maxChunk)
     {
-        // The same frame as the block driver's: voices, effect chain, output stage.
-        float l = 0.0f;
-        const auto& frame = renderer->renderVoices (settings, catSamples, rate, l);
-        float r = l;
-        processPostFxSample (l, r, settings, frame, renderer->postFx, rate, bpm);
-        renderer->renderOutputStage (l, r, frame, 2, rate);
-        left[i] = l;
-        right[i] = r;
+        const int n = std::min (frames - i, DropRenderer::maxChunk);
+        float outputModulation[DropRenderer::maxChunk];
+        renderer->renderSources (settings, catSamples, rate, bpm, left + i, right + i, outputModulation, n);
+        renderer->renderOutputStage (left + i, right + i, outputModulation, 2, rate, n);
     }
 
     done += frames;
