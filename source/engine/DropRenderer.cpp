@@ -176,6 +176,26 @@ void DropRenderer::renderOutputStage (float* left, float* right, const float* ou
 {
     const auto srf = (float) sampleRate;
 
+    // Neither ramp moving and no mode crossfade: the same gain and limiter for the whole run.
+    if (! outputGainSmoother.isSmoothing() && ! limiterAmountSmoother.isSmoothing()
+        && limiterCrossfadePosition >= limiterCrossfadeLength)
+    {
+        const float baseGain = outputGainSmoother.getTargetValue();
+        const auto& setup = currentLimiterSetup.get (currentLimiterMode, limiterAmountSmoother.getTargetValue(), srf);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float modulation = outputModulation[i];
+            const float gain = baseGain * (modulation != 0.0f ? std::pow (10.0f, modulation * 12.0f * 0.05f) : 1.0f);
+            float l = left[i] * gain;
+            float r = channels > 1 ? right[i] * gain : l;
+            applyLimiter (setup, l, r, limiterState);
+            left[i] = l;
+            right[i] = r;
+        }
+        return;
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
         const float modulation = outputModulation[i];

@@ -412,6 +412,17 @@ void Engine::renderRange (int start, int end, juce::AudioBuffer<float>& buffer, 
 
         renderOutputStage (left, right, outputModulation, virtualChannels, sr, n);
 
+        // Nothing left to add or replace: the frames go straight out.
+        if (! stopFlushPending && ! clipsPlaying && activeVoiceOverKind == 0 && numChannels == 2)
+        {
+            std::copy (left, left + n, channels[0] + i);
+            std::copy (right, right + n, channels[1] + i);
+            lastOutput[0] = left[n - 1];
+            lastOutput[1] = right[n - 1];
+            i += n;
+            continue;
+        }
+
         for (int k = 0; k < n; ++k)
         {
             // A stop or reset replaces everything above with the held, fading output.
