@@ -87,6 +87,7 @@ void DropRenderer::planBlock (const RenderSettings& settings, double sampleRate,
     modulationPlan = planModulation (settings, sampleRate, bpm);
     if (! modulationPlan.active)
         modulationFrame = ModulationFrame {};
+    postFxPlan = planPostFx (settings, postFx, sampleRate, bpm);
 }
 
 float DropRenderer::nextDeclickValue() noexcept
@@ -131,7 +132,7 @@ const ModulationFrame& DropRenderer::renderVoices (const RenderSettings& setting
     return modulationFrame;
 }
 
-void DropRenderer::renderSources (const RenderSettings& settings, const CatSampleBank& catSamples, double sampleRate, double bpm,
+void DropRenderer::renderSources (const RenderSettings& settings, const CatSampleBank& catSamples, double sampleRate,
                                   float* left, float* right, float* outputModulation, int numSamples) noexcept
 {
     jassert (numSamples <= maxChunk);
@@ -158,7 +159,7 @@ void DropRenderer::renderSources (const RenderSettings& settings, const CatSampl
         float l = 0.0f;
         const auto& frame = renderVoices (settings, catSamples, sampleRate, l);
         float r = l;
-        processPostFxSample (l, r, settings, frame, postFx, sampleRate, bpm);
+        processPostFxFrame (l, r, postFxPlan, settings, frame, postFx);
         left[i] = l;
         right[i] = r;
         outputModulation[i] = frame.amount[modOutput];

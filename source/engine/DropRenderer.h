@@ -34,6 +34,7 @@ struct DropRenderer
     ModulationPlan modulationPlan;
     ModulationFrame modulationFrame; // this frame's modulation; all zero below the cat level
     PostFxState postFx;
+    PostFxPlan postFxPlan;
 
     juce::SmoothedValue<float> outputGainSmoother;
     juce::SmoothedValue<float> limiterAmountSmoother;
@@ -81,7 +82,7 @@ struct DropRenderer
         stage: the modulation, the voices with the declick, and at the cat level the
         effect chain. Writes each frame and its "Output" modulation. The same frames as
         renderVoices() and processPostFxSample() one at a time, in less time. */
-    void renderSources (const RenderSettings& settings, const CatSampleBank& catSamples, double sampleRate, double bpm,
+    void renderSources (const RenderSettings& settings, const CatSampleBank& catSamples, double sampleRate,
                         float* left, float* right, float* outputModulation, int numSamples) noexcept;
 
     /** Output gain (with the frame's output modulation) and the limiter, in place. With

@@ -315,7 +315,7 @@ void Engine::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& 
     {
         const int position = juce::jlimit (0, numSamples, metadata.samplePosition);
         if (position > cursor)
-            renderRange (cursor, position, buffer, settings, bpm, blockPeak);
+            renderRange (cursor, position, buffer, settings, blockPeak);
         cursor = std::max (cursor, position);
 
         const auto* data = metadata.data;
@@ -332,7 +332,7 @@ void Engine::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& 
         }
     }
     if (cursor < numSamples)
-        renderRange (cursor, numSamples, buffer, settings, bpm, blockPeak);
+        renderRange (cursor, numSamples, buffer, settings, blockPeak);
 
     // Idle detector: three seconds below -96 dBFS at the cat level flush the effects.
     if (! cat || somethingSounds() || stopFadeRemaining > 0 || blockPeak > idleThreshold)
@@ -352,7 +352,7 @@ void Engine::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& 
 }
 
 //==============================================================================
-void Engine::renderRange (int start, int end, juce::AudioBuffer<float>& buffer, const RenderSettings& settings, double bpm,
+void Engine::renderRange (int start, int end, juce::AudioBuffer<float>& buffer, const RenderSettings& settings,
                           float& blockPeak) noexcept
 {
     const double sr = shared.engineSampleRate.load (std::memory_order_relaxed);
@@ -393,7 +393,7 @@ void Engine::renderRange (int start, int end, juce::AudioBuffer<float>& buffer, 
         }
         else
         {
-            renderSources (settings, catSamples, sr, bpm, left, right, outputModulation, n);
+            renderSources (settings, catSamples, sr, left, right, outputModulation, n);
         }
 
         for (int k = 0; k < n; ++k)

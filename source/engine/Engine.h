@@ -59,7 +59,7 @@ public:
 
 private:
     void beginVoiceFade (Voice& voice) noexcept;
-    void renderRange (int start, int end, juce::AudioBuffer<float>& buffer, const RenderSettings& settings, double bpm,
+    void renderRange (int start, int end, juce::AudioBuffer<float>& buffer, const RenderSettings& settings,
                       float& blockPeak) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE (Engine)

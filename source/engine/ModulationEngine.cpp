@@ -1,5 +1,7 @@
 #include "engine/ModulationEngine.h"
 
+#include "engine/FloatMaths.h"
+
 #include <cmath>
 
 // The modulation engine: four LFOs, the modulation envelope and the 8-step
@@ -85,11 +87,7 @@ inline void gatherLfoSettings (const zorvel::RenderSettings& s, LfoSettings (&lf
     any other value through its fractional part. */
 inline double wrapAdvanced (double x) noexcept
 {
-    if (x >= 1.0 && x < 2.0)
-        return x - 1.0;
-    if (x >= 0.0 && x < 1.0)
-        return x + 0.0; // as x - floor (x): a negative zero becomes a positive one
-    return wrapUnit (x);
+    return x >= 0.0 && x < 2.0 ? zorvel::wrapPhase (x) : wrapUnit (x);
 }
 
 /** Envelope value 0..1 at t seconds after the note start. */
@@ -291,7 +289,7 @@ void zorvel::renderModulationFrame (const ModulationPlan& plan, ModEngineState& 
 
         switch (l.wave)
         {
-            case waveSine:       v = std::sin (juce::MathConstants<double>::twoPi * wrapAdvanced (phaseBefore[n] + l.phaseOffset)); break;
+            case waveSine:       v = zorvel::sine (juce::MathConstants<double>::twoPi * wrapAdvanced (phaseBefore[n] + l.phaseOffset)); break;
             case waveTriangle:   v = 1.0 - 4.0 * std::abs (wrapAdvanced (phaseBefore[n] + l.phaseOffset) - 0.5); break;
             case waveSaw:        v = 2.0 * wrapAdvanced (phaseBefore[n] + l.phaseOffset) - 1.0; break;
             case waveSquare:     v = wrapAdvanced (phaseBefore[n] + l.phaseOffset) < 0.5 ? 1.0 : -1.0; break;

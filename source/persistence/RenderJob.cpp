@@ -236,7 +236,7 @@ int DropRender::render (float* left, float* right, int count) noexcept
     {
         const int n = std::min (frames - i, DropRenderer::maxChunk);
         float outputModulation[DropRenderer::maxChunk];
-        renderer->renderSources (settings, catSamples, rate, bpm, left + i, right + i, outputModulation, n);
+        renderer->renderSources (settings, catSamples, rate, left + i, right + i, outputModulation, n);
         renderer->renderOutputStage (left + i, right + i, outputModulation, 2, rate, n);
     }
 
