@@ -186,9 +186,15 @@ float delayReadTarget (const DelaySide& side, double warblePhase, float sr, int 
     return juce::jlimit (1.0f, (float) (lineLength - 2), time * sr);
 }
 
-void planDelay (PostFxPlan& plan, const RenderSettings& s) noexcept
+void planDelay (PostFxPlan& plan, const RenderSettings& s, juce::uint32 movingSlots) noexcept
 {
     plan.delayBase = unmodulatedDelaySides (s, plan.bpm);
+
+    // With its slots at 0 in every frame, the delay's modulated values hold for the block.
+    constexpr juce::uint32 delaySlots = (1u << modDelayMix) | (1u << modDelayFeedback) | (1u << modDelayTime)
+                                        | (1u << modDelaySmoothing) | (1u << modDelayWarble);
+    plan.delayModulated = (movingSlots & delaySlots) != 0;
+    plan.delaySides = modulatedDelaySides (plan.delayBase, s, ModulationFrame {});
 
     for (int mode = repitch; mode <= fade; ++mode)
         plan.glideStep[mode] = 1.0 - std::exp (-1.0 / (glideSeconds (mode) * plan.sampleRate));
@@ -208,7 +214,7 @@ void processDelayStage (float& left, float& right, const PostFxPlan& plan, const
 {
     const float sr = plan.sampleRateFloat;
     const int length = (int) st.delayLineL.size();
-    const auto sides = modulatedDelaySides (plan.delayBase, s, frame);
+    const auto sides = plan.delayModulated ? modulatedDelaySides (plan.delayBase, s, frame) : plan.delaySides;
     const float inL = left, inR = right;
 
     // Warble oscillators run whether or not any warble is dialled in.

@@ -85,9 +85,8 @@ void DropRenderer::settleOutputStage (int limiterMode) noexcept
 void DropRenderer::planBlock (const RenderSettings& settings, double sampleRate, double bpm) noexcept
 {
     modulationPlan = planModulation (settings, sampleRate, bpm);
-    if (! modulationPlan.active)
-        modulationFrame = ModulationFrame {};
-    postFxPlan = planPostFx (settings, postFx, sampleRate, bpm);
+    modulationFrame = ModulationFrame {};
+    postFxPlan = planPostFx (settings, postFx, sampleRate, bpm, modulationPlan.movingSlots);
 }
 
 float DropRenderer::nextDeclickValue() noexcept

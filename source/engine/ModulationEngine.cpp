@@ -2,6 +2,7 @@
 
 #include "engine/FloatMaths.h"
 
+#include <algorithm>
 #include <cmath>
 
 // The modulation engine: four LFOs, the modulation envelope and the 8-step
@@ -211,6 +212,21 @@ zorvel::ModulationPlan zorvel::planModulation (const RenderSettings& settings, d
         p.increment = limit (p.baseRate, 0.001, plan.maximumRate, 0.001) / sr;
     }
 
+    // The slots the sources add into; a source whose depth is 0 adds zeros.
+    const auto addSlot = [&plan] (int slot, double depth)
+    {
+        if (slot < 0)
+            return;
+        if (std::find (plan.slots, plan.slots + plan.slotCount, slot) == plan.slots + plan.slotCount)
+            plan.slots[plan.slotCount++] = slot;
+        if (depth != 0.0)
+            plan.movingSlots |= 1u << slot;
+    };
+    for (const auto& l : plan.lfo)
+        addSlot (l.slot, l.depth);
+    addSlot (plan.envelopeSlot, plan.envelopeAmount);
+    addSlot (plan.stepSlot, (double) settings.stepDepth);
+
     return plan;
 }
 
@@ -219,7 +235,8 @@ void zorvel::renderModulationFrame (const ModulationPlan& plan, ModEngineState& 
     if (! plan.active)
         return;
 
-    frame = ModulationFrame {};
+    for (int k = 0; k < plan.slotCount; ++k)
+        frame.amount[plan.slots[k]] = 0.0f;
 
     // Envelope value, then the clock moves on.
     const double t = (double) state.envelopeSamples / plan.sampleRate;
@@ -231,39 +248,51 @@ void zorvel::renderModulationFrame (const ModulationPlan& plan, ModEngineState& 
     const int step = juce::jlimit (0, 7, (int) (8.0 * state.stepPhase)); // the phase is in 0..1: truncation is its floor
     const double stepValue = plan.stepValues[step];
 
-    // Advance the phases; random draws happen at the wraps, LFO 1 to 4 in order.
-    double phaseBefore[lfoCount];
-    zorvel::SmoothRandomPair glide[lfoCount]; // the pair the current cycle glides across
-
+    // Rate modulation, from the envelope, the step modulator and the other LFOs' outputs
+    // of the previous sample, before any LFO moves on.
+    double increment[lfoCount];
     for (int n = 0; n < lfoCount; ++n)
     {
         const auto& l = plan.lfo[n];
+        increment[n] = l.increment;
+        if (! l.rateDriven)
+            continue;
 
-        if (l.wave == waveSmoothRandom && ! state.lfoSmoothPrimed[n])
+        double s = 0.0;
+        if (l.envelopeDrivesRate) s += envelope;
+        if (l.stepDrivesRate) s += stepValue;
+        for (int m = 0; m < lfoCount; ++m)
+            if (l.driven[m])
+                s += (double) state.lfoLastValue[m] * plan.lfo[m].depth;
+
+        const double factor = s < -1.0 ? 0.0625 : (double) exp2f (4.0f * (float) std::min (s, 1.0));
+        increment[n] = limit (l.baseRate * factor, 0.001, plan.maximumRate, 0.001) / plan.sampleRate;
+    }
+
+    // Each LFO in turn: advance its phase (random draws happen at the wraps, LFO 1 to 4 in
+    // order), then its value at the phase before the advance, into its slot.
+    for (int n = 0; n < lfoCount; ++n)
+    {
+        const auto& l = plan.lfo[n];
+        const double before = state.lfoPhase[n];
+        double v = 0.0;
+
+        if (l.wave == waveSmoothRandom)
         {
-            state.lfoSmooth[n].from = drawRandom (state.randomState);
-            state.lfoSmooth[n].to = drawRandom (state.randomState);
-            state.lfoSmoothPrimed[n] = true;
+            if (! state.lfoSmoothPrimed[n])
+            {
+                state.lfoSmooth[n].from = drawRandom (state.randomState);
+                state.lfoSmooth[n].to = drawRandom (state.randomState);
+                state.lfoSmoothPrimed[n] = true;
+            }
+
+            // The wrapping sample still ends the old glide, so the curve has no one-sample jump.
+            const auto glide = state.lfoSmooth[n];
+            const double from = glide.from, to = glide.to;
+            v = limit (from + (to - from) * before * before * (3.0 - 2.0 * before), -1.0, 1.0, 0.0);
         }
 
-        double increment = l.increment;
-        if (l.rateDriven)
-        {
-            double s = 0.0;
-            if (l.envelopeDrivesRate) s += envelope;
-            if (l.stepDrivesRate) s += stepValue;
-            for (int m = 0; m < lfoCount; ++m)
-                if (l.driven[m])
-                    s += (double) state.lfoLastValue[m] * plan.lfo[m].depth;
-
-            const double factor = s < -1.0 ? 0.0625 : (double) exp2f (4.0f * (float) std::min (s, 1.0));
-            increment = limit (l.baseRate * factor, 0.001, plan.maximumRate, 0.001) / plan.sampleRate;
-        }
-
-        phaseBefore[n] = state.lfoPhase[n];
-        glide[n] = state.lfoSmooth[n];
-        state.lfoPhase[n] += increment;
-
+        state.lfoPhase[n] += increment[n];
         if (state.lfoPhase[n] >= 1.0)
         {
             state.lfoPhase[n] = wrapAdvanced (state.lfoPhase[n]);
@@ -278,33 +307,18 @@ void zorvel::renderModulationFrame (const ModulationPlan& plan, ModEngineState& 
                 state.lfoSmooth[n].to = drawRandom (state.randomState);
             }
         }
-    }
 
-    // Shape values at the phase before the advance, summed into the frame: the LFOs,
-    // then the envelope, then the step modulator.
-    for (int n = 0; n < lfoCount; ++n)
-    {
-        const auto& l = plan.lfo[n];
-        double v = 0.0;
-
+        // Triangle, saw, square and sample & hold lie within -1..1 by their making.
         switch (l.wave)
         {
-            case waveSine:       v = zorvel::sine (juce::MathConstants<double>::twoPi * wrapAdvanced (phaseBefore[n] + l.phaseOffset)); break;
-            case waveTriangle:   v = 1.0 - 4.0 * std::abs (wrapAdvanced (phaseBefore[n] + l.phaseOffset) - 0.5); break;
-            case waveSaw:        v = 2.0 * wrapAdvanced (phaseBefore[n] + l.phaseOffset) - 1.0; break;
-            case waveSquare:     v = wrapAdvanced (phaseBefore[n] + l.phaseOffset) < 0.5 ? 1.0 : -1.0; break;
+            case waveSine:       v = limit (zorvel::sine (juce::MathConstants<double>::twoPi * wrapAdvanced (before + l.phaseOffset)), -1.0, 1.0, 0.0); break;
+            case waveTriangle:   v = 1.0 - 4.0 * std::abs (wrapAdvanced (before + l.phaseOffset) - 0.5); break;
+            case waveSaw:        v = 2.0 * wrapAdvanced (before + l.phaseOffset) - 1.0; break;
+            case waveSquare:     v = wrapAdvanced (before + l.phaseOffset) < 0.5 ? 1.0 : -1.0; break;
             case waveSampleHold: v = state.lfoHeld[n]; break;
-            default:
-            {
-                // The wrapping sample still ends the old glide, so the curve has no one-sample jump.
-                const double y = phaseBefore[n];
-                const double from = glide[n].from, to = glide[n].to;
-                v = from + (to - from) * y * y * (3.0 - 2.0 * y);
-                break;
-            }
+            default:             break;
         }
 
-        v = limit (v, -1.0, 1.0, 0.0);
         if (l.unipolar)
             v = 0.5 * v + 0.5;
 

@@ -69,14 +69,21 @@ struct ModulationPlan
 
     Lfo lfo[lfoCount];
     double maximumRate = 22000.0;
+
+    int slots[lfoCount + 2] {}; // the frame slots the sources add into
+    int slotCount = 0;
+    juce::uint32 movingSlots = 0; // bit t: a source with a depth other than 0 adds into slot t
+
+    /** True when slot t stays 0 in every frame of the block. */
+    bool isStill (int t) const noexcept { return (movingSlots & (1u << t)) == 0; }
 };
 
 /** The plan for a block's settings at a rate and tempo. */
 ModulationPlan planModulation (const RenderSettings& settings, double sampleRate, double bpm) noexcept;
 
 /** Advances the modulation sources by one sample and writes their sum per target into
-    `frame` (which it clears first). Below the cat level it leaves both the state and
-    the frame alone. Allocates nothing. */
+    `frame`, whose slots outside the plan's must hold 0. Below the cat level it leaves
+    both the state and the frame alone. Allocates nothing. */
 void renderModulationFrame (const ModulationPlan& plan, ModEngineState& state, ModulationFrame& frame) noexcept;
 
 /** One sample of modulation from the settings themselves (all zero below the cat

@@ -394,7 +394,8 @@ void advancePostFxIdle (PostFxState& st, const RenderSettings& s, const Modulati
 } // namespace zorvel
 
 //==============================================================================
-zorvel::PostFxPlan zorvel::planPostFx (const RenderSettings& s, const PostFxState& state, double sampleRate, double bpm) noexcept
+zorvel::PostFxPlan zorvel::planPostFx (const RenderSettings& s, const PostFxState& state, double sampleRate, double bpm,
+                                       juce::uint32 movingSlots) noexcept
 {
     PostFxPlan plan;
 
@@ -417,7 +418,7 @@ zorvel::PostFxPlan zorvel::planPostFx (const RenderSettings& s, const PostFxStat
     plan.context = s.filterMixAlt ? s.filterContext : 0.0f;
     plan.driveBase = s.filterDrive + (plan.filterType <= hp24 ? 0.75f * plan.context : 0.0f);
 
-    postfx::planDelay (plan, s);
+    postfx::planDelay (plan, s, movingSlots);
     postfx::planReverb (plan, s);
     return plan;
 }

@@ -143,6 +143,8 @@ struct PostFxPlan
 
     // Delay.
     postfx::DelaySides delayBase; // before modulation
+    bool delayModulated = true;   // false: no source moves a delay slot, and delaySides holds for the block
+    postfx::DelaySides delaySides;
     double glideStep[3] {};       // 1 - c for Repitch, Jump and Fade
     float djStep[2] {};           // 1 - a of the left and right DJ filters
     float pan[4] {};              // left line to left and right, right line to left and right
@@ -155,8 +157,10 @@ struct PostFxPlan
     double bendIncrement = 0.0;
 };
 
-/** The plan for a block's settings with a record at a rate and tempo. */
-PostFxPlan planPostFx (const RenderSettings& settings, const PostFxState& state, double sampleRate, double bpm) noexcept;
+/** The plan for a block's settings with a record at a rate and tempo, for a modulation
+    that may move the frame slots in movingSlots (bit t for slot t). */
+PostFxPlan planPostFx (const RenderSettings& settings, const PostFxState& state, double sampleRate, double bpm,
+                       juce::uint32 movingSlots = 0xffffffffu) noexcept;
 
 /** Runs one stereo frame through the filter, delay and reverb of a plan, in place (the
     frame passes untouched when the plan is not active). */
@@ -201,7 +205,7 @@ DelaySides resolveDelaySides (const RenderSettings& settings, const ModulationFr
 float delayReadTarget (const DelaySide& side, double warblePhase, float sampleRate, int lineLength) noexcept;
 
 /** The plan's delay and reverb parts (the filter's is planPostFx's own). */
-void planDelay (PostFxPlan& plan, const RenderSettings& settings) noexcept;
+void planDelay (PostFxPlan& plan, const RenderSettings& settings, juce::uint32 movingSlots) noexcept;
 void planReverb (PostFxPlan& plan, const RenderSettings& settings) noexcept;
 
 void processFilterStage (float& left, float& right, const PostFxPlan& plan, const RenderSettings& settings,
