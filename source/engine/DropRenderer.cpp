@@ -1,6 +1,7 @@
 #include "engine/DropRenderer.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace zorvel
@@ -50,6 +51,7 @@ void DropRenderer::prepare (double sampleRate, float outputGainDb, float limiter
     modState = ModEngineState {};
     modulationFrame = ModulationFrame {};
     postFx.prepare (sampleRate);
+    plansValid = false;
 }
 
 void DropRenderer::resetVoices() noexcept
@@ -63,7 +65,7 @@ void DropRenderer::resetVoices() noexcept
 
 void DropRenderer::followOutputSettings (const RenderSettings& settings, double sampleRate) noexcept
 {
-    retarget (outputGainSmoother, gainFromDb (settings.outputGain));
+    retarget (outputGainSmoother, outputGainOfDb.get (settings.outputGain, gainFromDb));
     retarget (limiterAmountSmoother, settings.limiterAmount);
     if (settings.limiterMode != currentLimiterMode)
     {
@@ -84,8 +86,22 @@ void DropRenderer::settleOutputStage (int limiterMode) noexcept
 
 void DropRenderer::planBlock (const RenderSettings& settings, double sampleRate, double bpm) noexcept
 {
-    modulationPlan = planModulation (settings, sampleRate, bpm);
     modulationFrame = ModulationFrame {};
+
+    // The plans are functions of these alone (compared byte for byte: a difference that
+    // is only padding makes new plans, which come out the same).
+    if (plansValid && std::memcmp (&settings, &plannedSettings, sizeof settings) == 0 && sampleRate == plannedRate
+        && bpm == plannedBpm && postFx.isPrepared() == plannedEffectsPrepared && postFx.sampleRate == plannedEffectRate)
+        return;
+
+    std::memcpy (&plannedSettings, &settings, sizeof settings);
+    plannedRate = sampleRate;
+    plannedBpm = bpm;
+    plannedEffectsPrepared = postFx.isPrepared();
+    plannedEffectRate = postFx.sampleRate;
+    plansValid = true;
+
+    modulationPlan = planModulation (settings, sampleRate, bpm);
     postFxPlan = planPostFx (settings, postFx, sampleRate, bpm, modulationPlan.movingSlots);
 }
 

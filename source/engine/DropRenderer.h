@@ -40,6 +40,7 @@ struct DropRenderer
     juce::SmoothedValue<float> limiterAmountSmoother;
     LimiterFrameState limiterState;
     LimiterSetupCache currentLimiterSetup, previousLimiterSetup;
+    KeyedFloat outputGainOfDb;
     int currentLimiterMode = 2;
     int previousLimiterMode = 2;
     int limiterCrossfadeLength = 0;
@@ -95,6 +96,12 @@ struct DropRenderer
 
 private:
     float nextDeclickValue() noexcept;
+
+    // What the plans were made from: a block with the same settings, rate, tempo and
+    // effect record keeps them.
+    RenderSettings plannedSettings;
+    double plannedRate = 0.0, plannedBpm = 0.0, plannedEffectRate = 0.0;
+    bool plannedEffectsPrepared = false, plansValid = false;
 };
 
 /** Output gain of a level in dB: 10^(dB/20), silence at -100 dB and below. */

@@ -252,7 +252,15 @@ void Engine::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& 
         if (k == 3) stopShots (2, 2);
     }
 
-    const RenderSettings settings = shared.captureRenderSettings();
+    // The snapshot: worked out again only when a parameter, the level, the rate or the tempo moved.
+    shared.readParameterSnapshot (nextSnapshot);
+    if (! settingsValid || ! nextSnapshot.sameAs (snapshot))
+    {
+        snapshot = nextSnapshot;
+        blockSettings = renderSettingsFrom (snapshot);
+        settingsValid = true;
+    }
+    const RenderSettings& settings = blockSettings;
     if (settings.whiskelModeActive != lastBlockWhiskelMode)
     {
         if (! settings.whiskelModeActive)

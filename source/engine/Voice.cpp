@@ -2,6 +2,7 @@
 
 #include "engine/GranularPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -336,6 +337,12 @@ float zorvel::renderVoiceSample (Voice& voice, const RenderSettings& settings, c
 void zorvel::renderVoice (Voice& voice, const RenderSettings& settings, const ModulationFrame& frame, double sampleRate,
                           const CatSampleBank& catSamples, float* out, int numSamples) noexcept
 {
+    if (! voice.active)
+    {
+        std::fill (out, out + numSamples, 0.0f);
+        return;
+    }
+
     const VoiceInputs in (settings, sampleRate);
     for (int i = 0; i < numSamples; ++i)
         out[i] = renderOneSample (voice, in, settings, frame, catSamples);
