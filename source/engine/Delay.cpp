@@ -209,7 +209,9 @@ void planDelay (PostFxPlan& plan, const RenderSettings& s, juce::uint32 movingSl
     plan.warbleIncrementR = 0.83 / plan.sampleRate;
 }
 
-void processDelayStage (float& left, float& right, const PostFxPlan& plan, const RenderSettings& s,
+namespace
+{
+inline void delayFrame (float& left, float& right, const PostFxPlan& plan, const RenderSettings& s,
                         const ModulationFrame& frame, PostFxState& st) noexcept
 {
     const float sr = plan.sampleRateFloat;
@@ -270,5 +272,13 @@ void processDelayStage (float& left, float& right, const PostFxPlan& plan, const
         left = inL + (wetL - inL) * sides.left.mix;
         right = inR + (wetR - inR) * sides.right.mix;
     }
+}
+} // namespace
+
+void processDelayStage (float* left, float* right, const ModulationFrame* frames, int numFrames, const PostFxPlan& plan,
+                        const RenderSettings& settings, PostFxState& state) noexcept
+{
+    for (int i = 0; i < numFrames; ++i)
+        delayFrame (left[i], right[i], plan, settings, frames[i], state);
 }
 } // namespace zorvel::postfx

@@ -1,7 +1,9 @@
 #include "engine/DropRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace zorvel
@@ -102,6 +104,7 @@ void DropRenderer::planBlock (const RenderSettings& settings, double sampleRate,
     plansValid = true;
 
     modulationPlan = planModulation (settings, sampleRate, bpm);
+    std::fill (std::begin (runFrames), std::end (runFrames), ModulationFrame {});
     postFxPlan = planPostFx (settings, postFx, sampleRate, bpm, modulationPlan.movingSlots);
 }
 
@@ -169,16 +172,22 @@ void DropRenderer::renderSources (const RenderSettings& settings, const CatSampl
         return;
     }
 
+    // The modulation and the voices frame by frame, then the effects stage by stage over
+    // the run (no stage hears a later one, so the frames come out the same).
     for (int i = 0; i < numSamples; ++i)
     {
-        float l = 0.0f;
-        const auto& frame = renderVoices (settings, catSamples, sampleRate, l);
-        float r = l;
-        processPostFxFrame (l, r, postFxPlan, settings, frame, postFx);
-        left[i] = l;
-        right[i] = r;
+        auto& frame = runFrames[i];
+        renderModulationFrame (modulationPlan, modState, frame);
+
+        const float a = activeVoice.active ? renderVoiceSample (activeVoice, settings, frame, sampleRate, catSamples) : 0.0f;
+        const float b = tailVoice.active ? renderVoiceSample (tailVoice, settings, frame, sampleRate, catSamples) : 0.0f;
+        tailLastOutput = b;
+
+        left[i] = right[i] = a + b + nextDeclickValue();
         outputModulation[i] = frame.amount[modOutput];
     }
+
+    processPostFxRun (left, right, runFrames, numSamples, postFxPlan, settings, postFx);
 }
 
 void DropRenderer::renderOutputStage (float& left, float& right, const ModulationFrame& frame, int channels,

@@ -30,9 +30,13 @@ struct DropRenderer
     juce::int64 declickLength = 0;
     juce::int64 declickPosition = 0;
 
+    /** The most frames renderSources() takes at once. */
+    static constexpr int maxChunk = 64;
+
     ModEngineState modState;
     ModulationPlan modulationPlan;
     ModulationFrame modulationFrame; // this frame's modulation; all zero below the cat level
+    ModulationFrame runFrames[maxChunk]; // the modulation of each frame of a run
     PostFxState postFx;
     PostFxPlan postFxPlan;
 
@@ -75,9 +79,6 @@ struct DropRenderer
     /** The frame's modulation, and in `mono` the two voices and the declick summed. */
     const ModulationFrame& renderVoices (const RenderSettings& settings, const CatSampleBank& catSamples, double sampleRate,
                                          float& mono) noexcept;
-
-    /** The most frames renderSources() takes at once. */
-    static constexpr int maxChunk = 64;
 
     /** The next numSamples (at most maxChunk) frames of everything before the output
         stage: the modulation, the voices with the declick, and at the cat level the

@@ -208,7 +208,9 @@ double autoModFrequency (const RenderSettings& s, double bpm) noexcept
     return std::max ((double) rate, 0.0);
 }
 
-void processFilterStage (float& left, float& right, const PostFxPlan& plan, const RenderSettings& s, const ModulationFrame& frame,
+namespace
+{
+inline void filterFrame (float& left, float& right, const PostFxPlan& plan, const RenderSettings& s, const ModulationFrame& frame,
                          PostFxState& st) noexcept
 {
     const auto mod = [&frame] (ModTarget t) { return frame.amount[t]; };
@@ -345,6 +347,14 @@ void processFilterStage (float& left, float& right, const PostFxPlan& plan, cons
     left = dryL + (yl - dryL) * s.filterMix;
     right = dryR + (yr - dryR) * s.filterMix;
 }
+} // namespace
+
+void processFilterStage (float* left, float* right, const ModulationFrame* frames, int numFrames, const PostFxPlan& plan,
+                         const RenderSettings& settings, PostFxState& state) noexcept
+{
+    for (int i = 0; i < numFrames; ++i)
+        filterFrame (left[i], right[i], plan, settings, frames[i], state);
+}
 } // namespace postfx
 
 //==============================================================================
@@ -423,17 +433,17 @@ zorvel::PostFxPlan zorvel::planPostFx (const RenderSettings& s, const PostFxStat
     return plan;
 }
 
-void zorvel::processPostFxFrame (float& left, float& right, const PostFxPlan& plan, const RenderSettings& settings,
-                                 const ModulationFrame& frame, PostFxState& state) noexcept
+void zorvel::processPostFxRun (float* left, float* right, const ModulationFrame* frames, int numFrames, const PostFxPlan& plan,
+                               const RenderSettings& settings, PostFxState& state) noexcept
 {
     if (! plan.active)
         return;
 
     if (plan.filterOn)
-        zorvel::postfx::processFilterStage (left, right, plan, settings, frame, state);
+        zorvel::postfx::processFilterStage (left, right, frames, numFrames, plan, settings, state);
 
-    zorvel::postfx::processDelayStage (left, right, plan, settings, frame, state);
-    zorvel::postfx::processReverbStage (left, right, plan, settings, frame, state);
+    zorvel::postfx::processDelayStage (left, right, frames, numFrames, plan, settings, state);
+    zorvel::postfx::processReverbStage (left, right, frames, numFrames, plan, settings, state);
 }
 
 void zorvel::processPostFxSample (float& left, float& right, const RenderSettings& settings, const ModulationFrame& frame,
@@ -442,5 +452,5 @@ void zorvel::processPostFxSample (float& left, float& right, const RenderSetting
     if (! settings.whiskelModeActive || ! state.isPrepared())
         return;
 
-    processPostFxFrame (left, right, planPostFx (settings, state, sampleRate, bpm), settings, frame, state);
+    processPostFxRun (&left, &right, &frame, 1, planPostFx (settings, state, sampleRate, bpm), settings, state);
 }

@@ -162,10 +162,12 @@ struct PostFxPlan
 PostFxPlan planPostFx (const RenderSettings& settings, const PostFxState& state, double sampleRate, double bpm,
                        juce::uint32 movingSlots = 0xffffffffu) noexcept;
 
-/** Runs one stereo frame through the filter, delay and reverb of a plan, in place (the
-    frame passes untouched when the plan is not active). */
-void processPostFxFrame (float& left, float& right, const PostFxPlan& plan, const RenderSettings& settings,
-                         const ModulationFrame& frame, PostFxState& state) noexcept;
+/** Runs a run of stereo frames through the filter, delay and reverb of a plan, in place,
+    frame i with the modulation frames[i] (the frames pass untouched when the plan is not
+    active). Stage by stage: each stage only hears the one before, so this is the same as
+    frame by frame. */
+void processPostFxRun (float* left, float* right, const ModulationFrame* frames, int numFrames, const PostFxPlan& plan,
+                       const RenderSettings& settings, PostFxState& state) noexcept;
 
 /** Runs one stereo frame through the filter, delay and reverb, in place. Only at the
     cat level and with a prepared record; otherwise the frame passes untouched. */
@@ -208,12 +210,13 @@ float delayReadTarget (const DelaySide& side, double warblePhase, float sampleRa
 void planDelay (PostFxPlan& plan, const RenderSettings& settings, juce::uint32 movingSlots) noexcept;
 void planReverb (PostFxPlan& plan, const RenderSettings& settings) noexcept;
 
-void processFilterStage (float& left, float& right, const PostFxPlan& plan, const RenderSettings& settings,
-                         const ModulationFrame& frame, PostFxState& state) noexcept;
-void processDelayStage (float& left, float& right, const PostFxPlan& plan, const RenderSettings& settings,
-                        const ModulationFrame& frame, PostFxState& state) noexcept;
-void processReverbStage (float& left, float& right, const PostFxPlan& plan, const RenderSettings& settings,
-                         const ModulationFrame& frame, PostFxState& state) noexcept;
+/** Each stage over a run of frames, frame i with the modulation frames[i]. */
+void processFilterStage (float* left, float* right, const ModulationFrame* frames, int numFrames, const PostFxPlan& plan,
+                         const RenderSettings& settings, PostFxState& state) noexcept;
+void processDelayStage (float* left, float* right, const ModulationFrame* frames, int numFrames, const PostFxPlan& plan,
+                        const RenderSettings& settings, PostFxState& state) noexcept;
+void processReverbStage (float* left, float* right, const ModulationFrame* frames, int numFrames, const PostFxPlan& plan,
+                         const RenderSettings& settings, PostFxState& state) noexcept;
 
 /** Effective reverb wet amount, or a negative value when the stage is off. */
 float reverbWetAmount (const RenderSettings& settings, const ModulationFrame& frame) noexcept;

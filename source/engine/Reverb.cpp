@@ -61,7 +61,9 @@ void planReverb (PostFxPlan& plan, const RenderSettings& s) noexcept
     plan.bendIncrement = (0.1 + 0.025 * (double) std::abs (s.reverbBend)) / plan.sampleRate;
 }
 
-void processReverbStage (float& left, float& right, const PostFxPlan& plan, const RenderSettings& s,
+namespace
+{
+inline void reverbFrame (float& left, float& right, const PostFxPlan& plan, const RenderSettings& s,
                          const ModulationFrame& frame, PostFxState& st) noexcept
 {
     const float mix = reverbWetAmount (s, frame);
@@ -145,5 +147,13 @@ void processReverbStage (float& left, float& right, const PostFxPlan& plan, cons
 
     left = left + (wL - left) * mix;
     right = right + (wR - right) * mix;
+}
+} // namespace
+
+void processReverbStage (float* left, float* right, const ModulationFrame* frames, int numFrames, const PostFxPlan& plan,
+                         const RenderSettings& settings, PostFxState& state) noexcept
+{
+    for (int i = 0; i < numFrames; ++i)
+        reverbFrame (left[i], right[i], plan, settings, frames[i], state);
 }
 } // namespace zorvel::postfx
