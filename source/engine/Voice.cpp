@@ -203,15 +203,12 @@ struct VoiceInputs
     float sampleRateFloat;
 };
 
-inline float renderOneSample (zorvel::Voice& voice, const VoiceInputs& in, const zorvel::RenderSettings& settings,
-                              const zorvel::ModulationFrame& frame, const zorvel::CatSampleBank& catSamples) noexcept
+/** The drop time the smoothing heads for: scaled by 0.25..4 through modulation at the cat
+    level, at least 5 ms. */
+inline float dropTimeTarget (const VoiceInputs& in, const zorvel::ModulationFrame& frame) noexcept
 {
     using namespace zorvel;
 
-    if (! voice.active)
-        return 0.0f;
-
-    // Drop time, scaled by 0.25..4 through modulation at the cat level.
     float dropTime = in.dropTime;
     if (in.catLevel)
     {
@@ -220,25 +217,52 @@ inline float renderOneSample (zorvel::Voice& voice, const VoiceInputs& in, const
         if (m != 0.0f)
             dropTime *= m < -1.0f ? 0.25f : std::exp2 (2.0f * minOf (m, 1.0f));
     }
-    dropTime = maxOf (dropTime, 0.005f);
+    return maxOf (dropTime, 0.005f);
+}
 
-    // The first sample takes the targets as they are; later changes glide over 35 ms.
-    if (! voice.smoothingPrimed)
+/** True when every smoothed value sits exactly on its target, so that a glide step leaves
+    it as it is (s + c (t - s) is s when t is s, except for a negative zero). */
+inline bool smoothingAtTargets (const zorvel::Voice& voice, const VoiceInputs& in, float dropTime) noexcept
+{
+    using zorvel::sameBits;
+    const auto reached = [] (float value, float target) { return sameBits (value, target) && ! sameBits (value, -0.0f); };
+    return voice.smoothingPrimed && std::isfinite (in.smoothing) && reached (voice.smoothedDropTime, dropTime)
+           && reached (voice.smoothedAttackTime, in.attackTime) && reached (voice.smoothedReleaseTime, in.releaseTime)
+           && reached (voice.smoothedAttackCurve, in.attackCurve) && reached (voice.smoothedReleaseCurve, in.releaseCurve);
+}
+
+/** One sample; `glide` false when the smoothed values are known to sit on their targets. */
+template <bool glide>
+inline float renderOneSample (zorvel::Voice& voice, const VoiceInputs& in, const zorvel::RenderSettings& settings,
+                              const zorvel::ModulationFrame& frame, const zorvel::CatSampleBank& catSamples) noexcept
+{
+    using namespace zorvel;
+
+    if (! voice.active)
+        return 0.0f;
+
+    if (glide)
     {
-        voice.smoothedDropTime = dropTime;
-        voice.smoothedAttackTime = in.attackTime;
-        voice.smoothedReleaseTime = in.releaseTime;
-        voice.smoothedAttackCurve = in.attackCurve;
-        voice.smoothedReleaseCurve = in.releaseCurve;
-        voice.smoothingPrimed = true;
-    }
+        const float dropTime = dropTimeTarget (in, frame);
 
-    const float c = in.smoothing;
-    voice.smoothedDropTime += c * (dropTime - voice.smoothedDropTime);
-    voice.smoothedAttackTime += c * (in.attackTime - voice.smoothedAttackTime);
-    voice.smoothedReleaseTime += c * (in.releaseTime - voice.smoothedReleaseTime);
-    voice.smoothedAttackCurve += c * (in.attackCurve - voice.smoothedAttackCurve);
-    voice.smoothedReleaseCurve += c * (in.releaseCurve - voice.smoothedReleaseCurve);
+        // The first sample takes the targets as they are; later changes glide over 35 ms.
+        if (! voice.smoothingPrimed)
+        {
+            voice.smoothedDropTime = dropTime;
+            voice.smoothedAttackTime = in.attackTime;
+            voice.smoothedReleaseTime = in.releaseTime;
+            voice.smoothedAttackCurve = in.attackCurve;
+            voice.smoothedReleaseCurve = in.releaseCurve;
+            voice.smoothingPrimed = true;
+        }
+
+        const float c = in.smoothing;
+        voice.smoothedDropTime += c * (dropTime - voice.smoothedDropTime);
+        voice.smoothedAttackTime += c * (in.attackTime - voice.smoothedAttackTime);
+        voice.smoothedReleaseTime += c * (in.releaseTime - voice.smoothedReleaseTime);
+        voice.smoothedAttackCurve += c * (in.attackCurve - voice.smoothedAttackCurve);
+        voice.smoothedReleaseCurve += c * (in.releaseCurve - voice.smoothedReleaseCurve);
+    }
 
     const auto p = (float) juce::jlimit (0.0, 1.0, voice.progress);
 
@@ -331,7 +355,7 @@ float zorvel::renderVoiceSample (Voice& voice, const RenderSettings& settings, c
     if (! voice.active)
         return 0.0f;
 
-    return renderOneSample (voice, VoiceInputs (settings, sampleRate), settings, frame, catSamples);
+    return renderOneSample<true> (voice, VoiceInputs (settings, sampleRate), settings, frame, catSamples);
 }
 
 void zorvel::renderVoice (Voice& voice, const RenderSettings& settings, const ModulationFrame& frame, double sampleRate,
@@ -343,7 +367,17 @@ void zorvel::renderVoice (Voice& voice, const RenderSettings& settings, const Mo
         return;
     }
 
+    // Once the smoothing has arrived (as it has from the first sample while nothing changes)
+    // the run needs no glide steps: the modulation, and so the targets, stay for the run.
     const VoiceInputs in (settings, sampleRate);
-    for (int i = 0; i < numSamples; ++i)
-        out[i] = renderOneSample (voice, in, settings, frame, catSamples);
+    if (smoothingAtTargets (voice, in, dropTimeTarget (in, frame)))
+    {
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = renderOneSample<false> (voice, in, settings, frame, catSamples);
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = renderOneSample<true> (voice, in, settings, frame, catSamples);
+    }
 }
