@@ -6,9 +6,9 @@
 
 namespace zorvel
 {
-/** std::fmin and std::fmax as the library computes them (a NaN gives the other value,
-    equal values give the second), written out so that they compile to a compare
-    instead of a library call. */
+/** std::fmin and std::fmax as this platform's library computes them (a NaN gives the
+    other value; equal values, the two zeros among them, give the second), written out so
+    that they compile to a compare instead of a library call. */
 inline float minOf (float a, float b) noexcept
 {
     if (a != a) return b;
