@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -211,14 +212,21 @@ public:
         ConsoleReporter::ReportRuns (runs);
         for (const auto& run : runs)
         {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
+            // With --benchmark_repetitions the median stands for the case; otherwise its one run.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (! median && (run.run_type != Run::RT_Iteration || run.iterations == 0))
                 continue;
             const auto frames = run.counters.find ("frames");
             if (frames == run.counters.end() || frames->second.value <= 0.0)
                 continue;
-            const double seconds = run.real_accumulated_time / (double) run.iterations;
-            nsPerSample[run.benchmark_name()] = 1.0e9 * seconds / frames->second.value;
-            msPerIteration[run.benchmark_name()] = 1.0e3 * seconds;
+            const auto name = run.run_name.function_name;
+            if (! median && medianSeen.count (name) > 0)
+                continue;
+            if (median)
+                medianSeen.insert (name);
+            const double seconds = run.GetAdjustedRealTime() / 1.0e3; // the cases report milliseconds
+            nsPerSample[name] = 1.0e9 * seconds / frames->second.value;
+            msPerIteration[name] = 1.0e3 * seconds;
         }
     }
 
@@ -241,6 +249,7 @@ public:
 
 private:
     std::map<std::string, double> nsPerSample, msPerIteration;
+    std::set<std::string> medianSeen;
 };
 } // namespace
 
