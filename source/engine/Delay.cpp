@@ -34,28 +34,49 @@ inline float readLine (const std::vector<float>& line, int writeIndex, double de
     if (p >= (double) length)
         p -= (double) length;
 
-    const double floorP = std::floor (p);
-    int i0 = (int) floorP % length;
-    if (i0 < 0)
-        i0 += length;
-    const int i1 = (i0 + 1) % length;
+    // The read delay is 1 .. length - 2 samples, so p is in 0..length here (at most
+    // rounding up to the length itself): its floor is its integer part.
+    if (! (p >= 0.0 && p <= (double) length))
+    {
+        const double floorP = std::floor (p);
+        int i0 = (int) floorP % length;
+        if (i0 < 0)
+            i0 += length;
+        const int i1 = (i0 + 1) % length;
+        const float a = line[(size_t) i0];
+        return a + (line[(size_t) i1] - a) * (float) (p - floorP);
+    }
+
+    const int whole = (int) p;
+    const int i0 = whole < length ? whole : whole - length;
+    const int i1 = i0 + 1 < length ? i0 + 1 : 0;
     const float a = line[(size_t) i0];
-    return a + (line[(size_t) i1] - a) * (float) (p - floorP);
+    return a + (line[(size_t) i1] - a) * (float) (p - (double) whole);
+}
+
+/** 1 - a of the one-pole DJ filter at a knob position (0 when it is bypassed). */
+inline float djStep (float dj, float sr) noexcept
+{
+    if (std::abs (dj) <= 0.001f)
+        return 0.0f;
+
+    const float fc = dj < 0.0f ? 18000.0f + 17750.0f * dj : 30.0f + 4970.0f * dj;
+    const float a = std::exp (-juce::MathConstants<float>::twoPi * fc / sr);
+    return 1.0f - a;
 }
 
 /** The one-knob DJ filter: low-pass from 18 kHz down to 250 Hz on the left of
     the knob, high-pass from 30 Hz up to 5 kHz on the right, bypassed in a
     small band around the centre. */
-inline float djFilter (float echo, float dj, float& q, float sr) noexcept
+inline float djFilter (float echo, float dj, float step, float& q) noexcept
 {
     if (std::abs (dj) <= 0.001f)
         return echo;
 
-    const float fc = dj < 0.0f ? 18000.0f + 17750.0f * dj : 30.0f + 4970.0f * dj;
-    const float a = std::exp (-juce::MathConstants<float>::twoPi * fc / sr);
-    q += (1.0f - a) * (echo - q);
+    q += step * (echo - q);
     return dj < 0.0f ? q : echo - q;
 }
+
 
 inline float lineValue (float v) noexcept
 {
@@ -63,9 +84,8 @@ inline float lineValue (float v) noexcept
 }
 } // namespace
 
-DelaySides resolveDelaySides (const RenderSettings& s, const ModulationFrame& frame, double bpm) noexcept
+DelaySides unmodulatedDelaySides (const RenderSettings& s, double bpm) noexcept
 {
-    const auto mod = [&frame] (ModTarget t) { return frame.amount[t]; };
     const auto divisionTime = [bpm] (int division)
     { return (float) divisionSeconds (juce::jlimit (0, 19, division), bpm); };
 
@@ -76,9 +96,8 @@ DelaySides resolveDelaySides (const RenderSettings& s, const ModulationFrame& fr
 
     if (! s.delayStereoMode)
     {
+        // Mix and feedback follow their modulation slots in modulatedDelaySides().
         l.time = s.delaySync ? syncTime : s.delayTime;
-        l.mix = juce::jlimit (0.0f, 1.0f, s.delayMix + 0.5f * mod (modDelayMix));
-        l.feedback = juce::jlimit (0.0f, 0.95f, s.delayFeedback + 0.4f * mod (modDelayFeedback));
         l.dj = s.delayDjFilter;
         l.warble = s.delayDjStereoAlt ? s.delayWarbleL : 0.0f;
         l.smoothing = s.delayFeedbackStereoAlt ? s.delaySmoothingL : repitch;
@@ -115,6 +134,24 @@ DelaySides resolveDelaySides (const RenderSettings& s, const ModulationFrame& fr
         r.smoothing = s.delayFeedbackStereoAlt ? s.delaySmoothingR : repitch;
     }
 
+    return sides;
+}
+
+DelaySides modulatedDelaySides (const DelaySides& unmodulated, const RenderSettings& s, const ModulationFrame& frame) noexcept
+{
+    const auto mod = [&frame] (ModTarget t) { return frame.amount[t]; };
+    DelaySides sides = unmodulated;
+    auto& l = sides.left;
+    auto& r = sides.right;
+
+    if (! s.delayStereoMode)
+    {
+        l.mix = juce::jlimit (0.0f, 1.0f, s.delayMix + 0.5f * mod (modDelayMix));
+        l.feedback = juce::jlimit (0.0f, 0.95f, s.delayFeedback + 0.4f * mod (modDelayFeedback));
+        r.mix = l.mix;
+        r.feedback = l.feedback;
+    }
+
     const float smoothingMod = mod (modDelaySmoothing);
     for (auto* side : { &l, &r })
     {
@@ -132,39 +169,72 @@ DelaySides resolveDelaySides (const RenderSettings& s, const ModulationFrame& fr
     return sides;
 }
 
-float delayReadTarget (const DelaySide& side, double warblePhase, float sr, int lineLength) noexcept
+DelaySides resolveDelaySides (const RenderSettings& s, const ModulationFrame& frame, double bpm) noexcept
 {
-    const float wobble = (float) std::sin (juce::MathConstants<double>::twoPi * warblePhase);
-    return juce::jlimit (1.0f, (float) (lineLength - 2), (side.time + 0.012f * side.warble * wobble) * sr);
+    return modulatedDelaySides (unmodulatedDelaySides (s, bpm), s, frame);
 }
 
-void processDelayStage (float& left, float& right, const RenderSettings& s, const ModulationFrame& frame,
-                        PostFxState& st, double sampleRate, double bpm) noexcept
+float delayReadTarget (const DelaySide& side, double warblePhase, float sr, int lineLength) noexcept
 {
-    const float sr = (float) sampleRate;
+    // Without warble the swing is 0 whatever the oscillator says.
+    float time = side.time;
+    if (side.warble != 0.0f)
+    {
+        const auto wobble = (float) sine (juce::MathConstants<double>::twoPi * warblePhase);
+        time = side.time + 0.012f * side.warble * wobble;
+    }
+    return juce::jlimit (1.0f, (float) (lineLength - 2), time * sr);
+}
+
+void planDelay (PostFxPlan& plan, const RenderSettings& s, juce::uint32 movingSlots) noexcept
+{
+    plan.delayBase = unmodulatedDelaySides (s, plan.bpm);
+
+    // With its slots at 0 in every frame, the delay's modulated values hold for the block.
+    constexpr juce::uint32 delaySlots = (1u << modDelayMix) | (1u << modDelayFeedback) | (1u << modDelayTime)
+                                        | (1u << modDelaySmoothing) | (1u << modDelayWarble);
+    plan.delayModulated = (movingSlots & delaySlots) != 0;
+    plan.delaySides = modulatedDelaySides (plan.delayBase, s, ModulationFrame {});
+
+    for (int mode = repitch; mode <= fade; ++mode)
+        plan.glideStep[mode] = 1.0 - std::exp (-1.0 / (glideSeconds (mode) * plan.sampleRate));
+
+    plan.djStep[0] = djStep (plan.delayBase.left.dj, plan.sampleRateFloat);
+    plan.djStep[1] = djStep (plan.delayBase.right.dj, plan.sampleRateFloat);
+
+    panGains (s.delayPanL, plan.pan[0], plan.pan[1]);
+    panGains (s.delayPanR, plan.pan[2], plan.pan[3]);
+
+    plan.warbleIncrementL = 0.71 / plan.sampleRate;
+    plan.warbleIncrementR = 0.83 / plan.sampleRate;
+}
+
+namespace
+{
+inline void delayFrame (float& left, float& right, const PostFxPlan& plan, const RenderSettings& s,
+                        const ModulationFrame& frame, PostFxState& st) noexcept
+{
+    const float sr = plan.sampleRateFloat;
     const int length = (int) st.delayLineL.size();
-    const auto sides = resolveDelaySides (s, frame, bpm);
+    const auto sides = plan.delayModulated ? modulatedDelaySides (plan.delayBase, s, frame) : plan.delaySides;
     const float inL = left, inR = right;
 
     // Warble oscillators run whether or not any warble is dialled in.
-    st.warblePhaseL += 0.71 / sampleRate;
-    st.warblePhaseL -= std::floor (st.warblePhaseL);
-    st.warblePhaseR += 0.83 / sampleRate;
-    st.warblePhaseR -= std::floor (st.warblePhaseR);
+    st.warblePhaseL = wrapPhase (st.warblePhaseL + plan.warbleIncrementL);
+    st.warblePhaseR = wrapPhase (st.warblePhaseR + plan.warbleIncrementR);
 
     // Each read head glides to its target: a time change bends the pitch.
     const auto glide = [&] (const DelaySide& side, double phase, double& read)
     {
-        const double c = std::exp (-1.0 / (glideSeconds (side.smoothing) * sampleRate));
-        read += (1.0 - c) * ((double) delayReadTarget (side, phase, sr, length) - read);
+        read += plan.glideStep[side.smoothing] * ((double) delayReadTarget (side, phase, sr, length) - read);
     };
     glide (sides.left, st.warblePhaseL, st.delayReadL);
     glide (sides.right, st.warblePhaseR, st.delayReadR);
 
     const float wetL = djFilter (readLine (st.delayLineL, st.delayWriteIndex, st.delayReadL),
-                                 sides.left.dj, st.djStateL, sr);
+                                 sides.left.dj, plan.djStep[0], st.djStateL);
     const float wetR = djFilter (readLine (st.delayLineR, st.delayWriteIndex, st.delayReadR),
-                                 sides.right.dj, st.djStateR, sr);
+                                 sides.right.dj, plan.djStep[1], st.djStateR);
 
     float writeL, writeR;
     if (s.delayPingPong && s.delayStereoMode)
@@ -187,23 +257,28 @@ void processDelayStage (float& left, float& right, const RenderSettings& s, cons
     const auto w = (size_t) st.delayWriteIndex;
     st.delayLineL[w] = lineValue (writeL);
     st.delayLineR[w] = lineValue (writeR);
-    st.delayWriteIndex = (st.delayWriteIndex + 1) % length;
+    st.delayWriteIndex = st.delayWriteIndex + 1 < length ? st.delayWriteIndex + 1 : 0;
 
     if (s.delayStereoMode)
     {
         const float dry = 1.0f - juce::jlimit (0.0f, 1.0f, std::max (sides.left.mix, sides.right.mix));
-        float lToL, lToR, rToL, rToR;
-        panGains (s.delayPanL, lToL, lToR);
-        panGains (s.delayPanR, rToL, rToR);
         const float echoL = sides.left.mix * wetL;
         const float echoR = sides.right.mix * wetR;
-        left = inL * dry + echoL * lToL + echoR * rToL;
-        right = inR * dry + echoR * rToR + echoL * lToR;
+        left = inL * dry + echoL * plan.pan[0] + echoR * plan.pan[2];
+        right = inR * dry + echoR * plan.pan[3] + echoL * plan.pan[1];
     }
     else
     {
         left = inL + (wetL - inL) * sides.left.mix;
         right = inR + (wetR - inR) * sides.right.mix;
     }
+}
+} // namespace
+
+void processDelayStage (float* left, float* right, const ModulationFrame* frames, int numFrames, const PostFxPlan& plan,
+                        const RenderSettings& settings, PostFxState& state) noexcept
+{
+    for (int i = 0; i < numFrames; ++i)
+        delayFrame (left[i], right[i], plan, settings, frames[i], state);
 }
 } // namespace zorvel::postfx

@@ -30,12 +30,21 @@ struct DropRenderer
     juce::int64 declickLength = 0;
     juce::int64 declickPosition = 0;
 
+    /** The most frames renderSources() takes at once. */
+    static constexpr int maxChunk = 64;
+
     ModEngineState modState;
+    ModulationPlan modulationPlan;
+    ModulationFrame modulationFrame; // this frame's modulation; all zero below the cat level
+    ModulationFrame runFrames[maxChunk]; // the modulation of each frame of a run
     PostFxState postFx;
+    PostFxPlan postFxPlan;
 
     juce::SmoothedValue<float> outputGainSmoother;
     juce::SmoothedValue<float> limiterAmountSmoother;
     LimiterFrameState limiterState;
+    LimiterSetupCache currentLimiterSetup, previousLimiterSetup;
+    KeyedFloat outputGainOfDb;
     int currentLimiterMode = 2;
     int previousLimiterMode = 2;
     int limiterCrossfadeLength = 0;
@@ -56,13 +65,44 @@ struct DropRenderer
     /** Output gain, limiter amount and mode jump to where they are heading. */
     void settleOutputStage (int limiterMode) noexcept;
 
+    /** Before the first frame of a block: works out what the block's settings keep the
+        same for all its frames. */
+    void planBlock (const RenderSettings& settings, double sampleRate, double bpm) noexcept;
+
+    /** Advances the modulation by one frame (see `modulationFrame`). */
+    void advanceModulation() noexcept
+    {
+        if (modulationPlan.active)
+            renderModulationFrame (modulationPlan, modState, modulationFrame);
+    }
+
     /** The frame's modulation, and in `mono` the two voices and the declick summed. */
-    ModulationFrame renderVoices (const RenderSettings& settings, const CatSampleBank& catSamples, double sampleRate,
-                                  double bpm, float& mono) noexcept;
+    const ModulationFrame& renderVoices (const RenderSettings& settings, const CatSampleBank& catSamples, double sampleRate,
+                                         float& mono) noexcept;
+
+    /** The next numSamples (at most maxChunk) frames of everything before the output
+        stage: the modulation, the voices with the declick, and at the cat level the
+        effect chain. Writes each frame and its "Output" modulation. The same frames as
+        renderVoices() and processPostFxSample() one at a time, in less time. */
+    void renderSources (const RenderSettings& settings, const CatSampleBank& catSamples, double sampleRate,
+                        float* left, float* right, float* outputModulation, int numSamples) noexcept;
 
     /** Output gain (with the frame's output modulation) and the limiter, in place. With
         one channel the right side follows the left. */
     void renderOutputStage (float& left, float& right, const ModulationFrame& frame, int channels, double sampleRate) noexcept;
+
+    /** The same for numSamples frames, each with its own "Output" modulation. */
+    void renderOutputStage (float* left, float* right, const float* outputModulation, int channels, double sampleRate,
+                            int numSamples) noexcept;
+
+private:
+    float nextDeclickValue() noexcept;
+
+    // What the plans were made from: a block with the same settings, rate, tempo and
+    // effect record keeps them.
+    RenderSettings plannedSettings;
+    double plannedRate = 0.0, plannedBpm = 0.0, plannedEffectRate = 0.0;
+    bool plannedEffectsPrepared = false, plansValid = false;
 };
 
 /** Output gain of a level in dB: 10^(dB/20), silence at -100 dB and below. */

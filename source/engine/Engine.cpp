@@ -252,7 +252,15 @@ void Engine::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& 
         if (k == 3) stopShots (2, 2);
     }
 
-    const RenderSettings settings = shared.captureRenderSettings();
+    // The snapshot: worked out again only when a parameter, the level, the rate or the tempo moved.
+    shared.readParameterSnapshot (nextSnapshot);
+    if (! settingsValid || ! nextSnapshot.sameAs (snapshot))
+    {
+        snapshot = nextSnapshot;
+        blockSettings = renderSettingsFrom (snapshot);
+        settingsValid = true;
+    }
+    const RenderSettings& settings = blockSettings;
     if (settings.whiskelModeActive != lastBlockWhiskelMode)
     {
         if (! settings.whiskelModeActive)
@@ -265,6 +273,7 @@ void Engine::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& 
     }
 
     followOutputSettings (settings, sr);
+    planBlock (settings, sr, bpm);
 
     auto somethingSounds = [this, &midi]
     {
@@ -296,10 +305,9 @@ void Engine::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& 
     else if (cat && stopFadeRemaining <= 0 && effectsFlushed)
     {
         // Idle: keep the free-running modulation and effect phases moving, render nothing.
-        ModulationFrame frame;
         for (int i = 0; i < numSamples; ++i)
-            frame = renderModulationFrame (settings, modState, sr, bpm);
-        advancePostFxIdle (postFx, settings, frame, numSamples, sr, bpm);
+            advanceModulation();
+        advancePostFxIdle (postFx, settings, modulationFrame, numSamples, sr, bpm);
         settleRamps();
         return;
     }
@@ -315,7 +323,7 @@ void Engine::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& 
     {
         const int position = juce::jlimit (0, numSamples, metadata.samplePosition);
         if (position > cursor)
-            renderRange (cursor, position, buffer, settings, bpm, blockPeak);
+            renderRange (cursor, position, buffer, settings, blockPeak);
         cursor = std::max (cursor, position);
 
         const auto* data = metadata.data;
@@ -332,7 +340,7 @@ void Engine::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& 
         }
     }
     if (cursor < numSamples)
-        renderRange (cursor, numSamples, buffer, settings, bpm, blockPeak);
+        renderRange (cursor, numSamples, buffer, settings, blockPeak);
 
     // Idle detector: three seconds below -96 dBFS at the cat level flush the effects.
     if (! cat || somethingSounds() || stopFadeRemaining > 0 || blockPeak > idleThreshold)
@@ -352,7 +360,7 @@ void Engine::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& 
 }
 
 //==============================================================================
-void Engine::renderRange (int start, int end, juce::AudioBuffer<float>& buffer, const RenderSettings& settings, double bpm,
+void Engine::renderRange (int start, int end, juce::AudioBuffer<float>& buffer, const RenderSettings& settings,
                           float& blockPeak) noexcept
 {
     const double sr = shared.engineSampleRate.load (std::memory_order_relaxed);
@@ -360,71 +368,120 @@ void Engine::renderRange (int start, int end, juce::AudioBuffer<float>& buffer, 
     const int virtualChannels = numChannels == 1 ? 1 : 2;
     auto* const* channels = buffer.getArrayOfWritePointers();
 
-    for (int i = start; i < end; ++i)
+    // Clips only stop inside a range, so once none of a group plays it is skipped.
+    const auto anyPlaying = [this] (int first, int last)
     {
-        float left = 0.0f;
-        const ModulationFrame frame = renderVoices (settings, catSamples, sr, bpm, left);
-        float right = left;
+        for (int k = first; k <= last; ++k)
+            if (oneShots[(size_t) k].playing)
+                return true;
+        return false;
+    };
+    bool cuesPlaying = anyPlaying (0, 3);
+    bool clipsPlaying = anyPlaying (4, 9);
 
-        if (settings.whiskelModeActive && ! stopFlushPending)
-            processPostFxSample (left, right, settings, frame, postFx, sr, bpm);
-        else if (stopFlushPending && ! activeVoice.active && ! tailVoice.active && ! declickActive && stopFadeRemaining <= 0)
-        {
-            postFx.flush();
-            stopFlushPending = false;
-        }
+    float left[maxChunk], right[maxChunk], outputModulation[maxChunk];
 
-        if (settings.whiskelModeActive && ! stopFlushPending)
-            blockPeak = std::max ({ blockPeak, std::abs (left), std::abs (right) });
+    for (int i = start; i < end;)
+    {
+        // While a stop or reset is pending, frame by frame: the effects are bypassed until the
+        // voices have gone, and the held output fades. Otherwise a run of frames at once.
+        const int n = stopFlushPending ? 1 : std::min (end - i, maxChunk);
 
-        // Cue sounds join before the gain and the limiter.
-        for (int k = 0; k < 4; ++k)
-            playOneShot (oneShots[(size_t) k], cueGains[k], sr, virtualChannels, left, right);
-
-        renderOutputStage (left, right, frame, virtualChannels, sr);
-
-        // A stop or reset replaces everything above with the held, fading output.
         if (stopFlushPending)
         {
-            if (stopFadeRemaining <= 0)
+            const ModulationFrame& frame = renderVoices (settings, catSamples, sr, left[0]);
+            right[0] = left[0];
+            outputModulation[0] = frame.amount[modOutput];
+
+            if (! activeVoice.active && ! tailVoice.active && ! declickActive && stopFadeRemaining <= 0)
             {
-                left = right = 0.0f;
-            }
-            else
-            {
-                const float p = 1.0f - (float) stopFadeRemaining / (float) std::max (stopFadeLength, 1);
-                const float e = p < 0.0f ? 1.0f : 0.5f * std::cos (juce::MathConstants<float>::pi * std::min (p, 1.0f)) + 0.5f;
-                left = heldOutput[0] * e;
-                right = heldOutput[1] * e;
-                --stopFadeRemaining;
+                postFx.flush();
+                stopFlushPending = false;
             }
         }
-
-        // Game clips come last and pass neither gain nor limiter.
-        float c0 = left;
-        float c1 = virtualChannels > 1 ? right : left;
-        for (int k = 4; k < 10; ++k)
-            playOneShot (oneShots[(size_t) k], cueGains[k], sr, virtualChannels, c0, c1);
-        if (virtualChannels == 1)
-            c1 = c0;
-
-        if (activeVoiceOverKind == 2 && ! oneShots[5].playing)
+        else
         {
-            activeVoiceOverKind = 0;
-            shared.voiceOverPlaying.store (false, std::memory_order_relaxed);
-        }
-        else if (activeVoiceOverKind == 1 && ! oneShots[4].playing)
-        {
-            activeVoiceOverKind = 0;
-            shared.voiceOverPlaying.store (false, std::memory_order_relaxed);
-            shared.finishedVoiceOverId.store (playingEnterVoiceOverId, std::memory_order_relaxed);
-            playingEnterVoiceOverId = 0;
+            renderSources (settings, catSamples, sr, left, right, outputModulation, n);
         }
 
-        lastOutput[0] = c0;
-        lastOutput[1] = c1;
-        for (int ch = 0; ch < numChannels; ++ch)
-            channels[ch][i] = ch == 1 ? c1 : c0;
+        for (int k = 0; k < n; ++k)
+        {
+            if (settings.whiskelModeActive && ! stopFlushPending)
+                blockPeak = std::max ({ blockPeak, std::abs (left[k]), std::abs (right[k]) });
+
+            // Cue sounds join before the gain and the limiter.
+            if (cuesPlaying)
+            {
+                for (int c = 0; c < 4; ++c)
+                    playOneShot (oneShots[(size_t) c], cueGains[c], sr, virtualChannels, left[k], right[k]);
+                cuesPlaying = anyPlaying (0, 3);
+            }
+        }
+
+        renderOutputStage (left, right, outputModulation, virtualChannels, sr, n);
+
+        // Nothing left to add or replace: the frames go straight out.
+        if (! stopFlushPending && ! clipsPlaying && activeVoiceOverKind == 0 && numChannels == 2)
+        {
+            std::copy (left, left + n, channels[0] + i);
+            std::copy (right, right + n, channels[1] + i);
+            lastOutput[0] = left[n - 1];
+            lastOutput[1] = right[n - 1];
+            i += n;
+            continue;
+        }
+
+        for (int k = 0; k < n; ++k)
+        {
+            // A stop or reset replaces everything above with the held, fading output.
+            if (stopFlushPending)
+            {
+                if (stopFadeRemaining <= 0)
+                {
+                    left[k] = right[k] = 0.0f;
+                }
+                else
+                {
+                    const float p = 1.0f - (float) stopFadeRemaining / (float) std::max (stopFadeLength, 1);
+                    const float e = p < 0.0f ? 1.0f : 0.5f * std::cos (juce::MathConstants<float>::pi * std::min (p, 1.0f)) + 0.5f;
+                    left[k] = heldOutput[0] * e;
+                    right[k] = heldOutput[1] * e;
+                    --stopFadeRemaining;
+                }
+            }
+
+            // Game clips come last and pass neither gain nor limiter.
+            float c0 = left[k];
+            float c1 = virtualChannels > 1 ? right[k] : left[k];
+            if (clipsPlaying)
+            {
+                for (int c = 4; c < 10; ++c)
+                    playOneShot (oneShots[(size_t) c], cueGains[c], sr, virtualChannels, c0, c1);
+                clipsPlaying = anyPlaying (4, 9);
+            }
+            if (virtualChannels == 1)
+                c1 = c0;
+
+            if (activeVoiceOverKind == 2 && ! oneShots[5].playing)
+            {
+                activeVoiceOverKind = 0;
+                shared.voiceOverPlaying.store (false, std::memory_order_relaxed);
+            }
+            else if (activeVoiceOverKind == 1 && ! oneShots[4].playing)
+            {
+                activeVoiceOverKind = 0;
+                shared.voiceOverPlaying.store (false, std::memory_order_relaxed);
+                shared.finishedVoiceOverId.store (playingEnterVoiceOverId, std::memory_order_relaxed);
+                playingEnterVoiceOverId = 0;
+            }
+
+            lastOutput[0] = c0;
+            lastOutput[1] = c1;
+            for (int ch = 0; ch < numChannels; ++ch)
+                channels[ch][i + k] = ch == 1 ? c1 : c0;
+        }
+
+        i += n;
     }
 }
 

@@ -58,8 +58,13 @@ public:
     CatSampleBank catSamples;
 
 private:
+    // This block's settings, and the raw values they came from.
+    ParameterSnapshot snapshot, nextSnapshot;
+    RenderSettings blockSettings;
+    bool settingsValid = false;
+
     void beginVoiceFade (Voice& voice) noexcept;
-    void renderRange (int start, int end, juce::AudioBuffer<float>& buffer, const RenderSettings& settings, double bpm,
+    void renderRange (int start, int end, juce::AudioBuffer<float>& buffer, const RenderSettings& settings,
                       float& blockPeak) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE (Engine)

@@ -14,6 +14,27 @@ namespace zorvel
     owner (the parameter tree) writes and the engine only reads. */
 using ParameterValues = std::array<std::atomic<float>*, engineParameterCount>;
 
+/** The raw values a render-settings record is made from, read at one moment: the
+    parameters (below the cat level only the first ones, which are that level's), the
+    level flag, the rate and the tempo. Equal snapshots make equal records. */
+struct ParameterSnapshot
+{
+    /** The base level's parameters come first in host order, up to the limiter mode. */
+    static constexpr int baseLevelCount = static_cast<int> (Param::limiterMode) + 1;
+
+    std::array<float, engineParameterCount> values {};
+    std::array<bool, engineParameterCount> present {};
+    int count = 0;
+    bool catLevel = false;
+    double sampleRate = 44100.0, bpm = 120.0;
+
+    bool sameAs (const ParameterSnapshot& other) const noexcept;
+};
+
+/** The render settings of a snapshot: each value held to its parameter's range, the
+    synced drop time resolved at the snapshot's tempo, the derived values computed. */
+RenderSettings renderSettingsFrom (const ParameterSnapshot& snapshot) noexcept;
+
 /** What the message thread, the host's threads and the audio thread share: the
     cached parameter values, the level flag, the rate and tempo the audio thread
     reports, the requests the interface posts and the reports that come back.
@@ -76,5 +97,8 @@ struct EngineShared
     /** A snapshot of the parameters, clamped, with the level flag and the drop time
         resolved at the current tempo. Reads atomics only; any thread; cannot fail. */
     RenderSettings captureRenderSettings() const noexcept;
+
+    /** The raw values captureRenderSettings() works from. Reads atomics only. */
+    void readParameterSnapshot (ParameterSnapshot& snapshot) const noexcept;
 };
 } // namespace zorvel

@@ -1,5 +1,8 @@
 #include "engine/ModulationEngine.h"
 
+#include "engine/FloatMaths.h"
+
+#include <algorithm>
 #include <cmath>
 
 // The modulation engine: four LFOs, the modulation envelope and the 8-step
@@ -81,14 +84,23 @@ inline void gatherLfoSettings (const zorvel::RenderSettings& s, LfoSettings (&lf
     }
 }
 
-/** Envelope value 0..1 at t seconds after the note start. */
-inline double envelopeValue (int mode, double t, double attack, double release) noexcept
+/** A phase that has just been advanced by less than one cycle, back into 0..1;
+    any other value through its fractional part. */
+inline double wrapAdvanced (double x) noexcept
 {
-    if (mode == envOneShot)
+    return x >= 0.0 && x < 2.0 ? zorvel::wrapPhase (x) : wrapUnit (x);
+}
+
+/** Envelope value 0..1 at t seconds after the note start. */
+inline double envelopeValue (const zorvel::ModulationPlan& plan, double t) noexcept
+{
+    const double attack = plan.envelopeAttack, release = plan.envelopeRelease;
+
+    if (plan.envelopeMode == envOneShot)
         return limit (t / attack, 0.0, 1.0, 0.0);
 
-    const double cycle = std::max (attack + release, 0.006);
-    const double u = mode == envCycling ? std::fmod (t, cycle) : std::min (t, cycle);
+    const double cycle = plan.envelopeCycle;
+    const double u = plan.envelopeMode == envCycling ? std::fmod (t, cycle) : std::min (t, cycle);
 
     double e = 0.0;
     if (u < attack)
@@ -99,14 +111,20 @@ inline double envelopeValue (int mode, double t, double attack, double release) 
     return limit (e, 0.0, 1.0, 0.0);
 }
 
-/** Adds a source's value into its slot and holds the slot to -1..1. */
-inline void accumulate (zorvel::ModulationFrame& frame, int target, double value) noexcept
+/** The frame slot a source with this target adds into: none for the LFO rates. */
+inline int frameSlotOf (int target) noexcept
 {
-    if (isLfoRateTarget (target))
+    return isLfoRateTarget (target) ? -1 : target;
+}
+
+/** Adds a source's value into its slot and holds the slot to -1..1. */
+inline void accumulate (zorvel::ModulationFrame& frame, int slot, double value) noexcept
+{
+    if (slot < 0)
         return;
 
-    auto& slot = frame.amount[target];
-    slot = (float) limit ((double) slot + value, -1.0, 1.0, 0.0);
+    auto& amount = frame.amount[slot];
+    amount = (float) limit ((double) amount + value, -1.0, 1.0, 0.0);
 }
 } // namespace
 
@@ -130,87 +148,154 @@ float zorvel::stepPatternValue (int pattern, int step) noexcept
     }
 }
 
-zorvel::ModulationFrame zorvel::renderModulationFrame (const RenderSettings& settings, ModEngineState& state,
-                                                      double sampleRate, double bpm) noexcept
+zorvel::ModulationPlan zorvel::planModulation (const RenderSettings& settings, double sampleRate, double bpm) noexcept
 {
-    ModulationFrame frame;
-
-    if (! settings.whiskelModeActive)
-        return frame;
+    ModulationPlan plan;
+    plan.active = settings.whiskelModeActive;
+    if (! plan.active)
+        return plan;
 
     const double sr = (std::isfinite (sampleRate) && sampleRate > 0.0) ? sampleRate : 44100.0;
+    plan.sampleRate = sr;
 
-    // 1. Envelope times.
-    const double attack = std::max (settings.modEnvAttackSync ? zorvel::divisionSeconds (settings.modEnvAttackDivision, bpm)
+    // Envelope times.
+    plan.envelopeAttack = std::max (settings.modEnvAttackSync ? zorvel::divisionSeconds (settings.modEnvAttackDivision, bpm)
                                                               : (double) settings.modEnvAttack,
                                     0.001);
-    const double release = std::max (settings.modEnvReleaseSync ? zorvel::divisionSeconds (settings.modEnvReleaseDivision, bpm)
+    plan.envelopeRelease = std::max (settings.modEnvReleaseSync ? zorvel::divisionSeconds (settings.modEnvReleaseDivision, bpm)
                                                                 : (double) settings.modEnvRelease,
                                      0.005);
+    plan.envelopeCycle = std::max (plan.envelopeAttack + plan.envelopeRelease, 0.006);
+    plan.envelopeMode = juce::jlimit (0, (int) envCycling, settings.modEnvMode);
+    plan.envelopeAmount = (double) settings.modEnvAmount;
 
-    // 2. Envelope value, then the clock moves on.
-    const double t = (double) state.envelopeSamples / sr;
-    ++state.envelopeSamples;
-    const int envMode = juce::jlimit (0, (int) envCycling, settings.modEnvMode);
-    const double envelope = envelopeValue (envMode, t, attack, release) * (double) settings.modEnvAmount;
-
-    // 3. Step modulator: the rate counts whole 8-step cycles per second.
+    // Step modulator: the rate counts whole 8-step cycles per second.
     const double stepRate = settings.stepSync ? syncedRate (settings.stepDivision, bpm) : (double) settings.stepRate;
     const double stepIncrement = stepRate / sr;
-    state.stepPhase = wrapUnit (state.stepPhase + (std::isfinite (stepIncrement) ? stepIncrement : 0.0));
-    const int step = juce::jlimit (0, 7, (int) std::floor (8.0 * state.stepPhase));
-    const double stepValue = (double) stepPatternValue (settings.stepPattern, step) * (double) settings.stepDepth;
+    plan.stepIncrement = std::isfinite (stepIncrement) ? stepIncrement : 0.0;
+    for (int k = 0; k < 8; ++k)
+        plan.stepValues[k] = (double) stepPatternValue (settings.stepPattern, k) * (double) settings.stepDepth;
 
     LfoSettings lfo[lfoCount];
     gatherLfoSettings (settings, lfo);
 
     const int envTarget = clampTarget (settings.modEnvTarget);
     const int stepTarget = clampTarget (settings.stepTarget);
-
-    // 4. Rate modulation of each LFO, from the other LFOs' previous outputs.
-    double rateSum[lfoCount] {};
-    for (int n = 0; n < lfoCount; ++n)
-    {
-        const int rateTarget = lfoRateTargets[n];
-        double s = 0.0;
-        if (envTarget == rateTarget) s += envelope;
-        if (stepTarget == rateTarget) s += stepValue;
-
-        for (int m = 0; m < lfoCount; ++m)
-            if (m != n && lfo[m].target == rateTarget)
-                s += (double) state.lfoLastValue[m] * (double) lfo[m].depth;
-
-        rateSum[n] = s;
-    }
-
-    // 5. Advance the phases; random draws happen at the wraps, LFO 1 to 4 in order.
-    const double maxRate = std::min (0.499 * sr, 22000.0);
-    double phaseBefore[lfoCount];
-    zorvel::SmoothRandomPair glide[lfoCount]; // the pair the current cycle glides across
+    plan.envelopeSlot = frameSlotOf (envTarget);
+    plan.stepSlot = frameSlotOf (stepTarget);
+    plan.maximumRate = std::min (0.499 * sr, 22000.0);
 
     for (int n = 0; n < lfoCount; ++n)
     {
         const auto& l = lfo[n];
+        auto& p = plan.lfo[n];
+        p.wave = l.wave;
+        p.phaseOffset = (double) l.phase / 360.0;
+        p.depth = (double) l.depth;
+        p.unipolar = l.unipolar;
+        p.slot = frameSlotOf (l.target);
+        p.baseRate = l.sync ? syncedRate (l.division, bpm) : (double) l.rate;
 
-        if (l.wave == waveSmoothRandom && ! state.lfoSmoothPrimed[n])
+        // Rate modulation of each LFO, from the envelope, the step modulator and the
+        // other LFOs' previous outputs.
+        const int rateTarget = lfoRateTargets[n];
+        p.envelopeDrivesRate = envTarget == rateTarget;
+        p.stepDrivesRate = stepTarget == rateTarget;
+        p.rateDriven = p.envelopeDrivesRate || p.stepDrivesRate;
+        for (int m = 0; m < lfoCount; ++m)
         {
-            state.lfoSmooth[n].from = drawRandom (state.randomState);
-            state.lfoSmooth[n].to = drawRandom (state.randomState);
-            state.lfoSmoothPrimed[n] = true;
+            p.driven[m] = m != n && lfo[m].target == rateTarget;
+            p.rateDriven = p.rateDriven || p.driven[m];
         }
 
-        const double baseRate = l.sync ? syncedRate (l.division, bpm) : (double) l.rate;
-        const double s = rateSum[n];
+        // Nothing drives the rate: the factor is 2^0 and the increment stays for the block.
+        p.increment = limit (p.baseRate, 0.001, plan.maximumRate, 0.001) / sr;
+    }
+
+    // The slots the sources add into; a source whose depth is 0 adds zeros.
+    const auto addSlot = [&plan] (int slot, double depth)
+    {
+        if (slot < 0)
+            return;
+        if (std::find (plan.slots, plan.slots + plan.slotCount, slot) == plan.slots + plan.slotCount)
+            plan.slots[plan.slotCount++] = slot;
+        if (depth != 0.0)
+            plan.movingSlots |= 1u << slot;
+    };
+    for (const auto& l : plan.lfo)
+        addSlot (l.slot, l.depth);
+    addSlot (plan.envelopeSlot, plan.envelopeAmount);
+    addSlot (plan.stepSlot, (double) settings.stepDepth);
+
+    return plan;
+}
+
+void zorvel::renderModulationFrame (const ModulationPlan& plan, ModEngineState& state, ModulationFrame& frame) noexcept
+{
+    if (! plan.active)
+        return;
+
+    for (int k = 0; k < plan.slotCount; ++k)
+        frame.amount[plan.slots[k]] = 0.0f;
+
+    // Envelope value, then the clock moves on.
+    const double t = (double) state.envelopeSamples / plan.sampleRate;
+    ++state.envelopeSamples;
+    const double envelope = envelopeValue (plan, t) * plan.envelopeAmount;
+
+    // Step modulator.
+    state.stepPhase = wrapAdvanced (state.stepPhase + plan.stepIncrement);
+    const int step = juce::jlimit (0, 7, (int) (8.0 * state.stepPhase)); // the phase is in 0..1: truncation is its floor
+    const double stepValue = plan.stepValues[step];
+
+    // Rate modulation, from the envelope, the step modulator and the other LFOs' outputs
+    // of the previous sample, before any LFO moves on.
+    double increment[lfoCount];
+    for (int n = 0; n < lfoCount; ++n)
+    {
+        const auto& l = plan.lfo[n];
+        increment[n] = l.increment;
+        if (! l.rateDriven)
+            continue;
+
+        double s = 0.0;
+        if (l.envelopeDrivesRate) s += envelope;
+        if (l.stepDrivesRate) s += stepValue;
+        for (int m = 0; m < lfoCount; ++m)
+            if (l.driven[m])
+                s += (double) state.lfoLastValue[m] * plan.lfo[m].depth;
+
         const double factor = s < -1.0 ? 0.0625 : (double) exp2f (4.0f * (float) std::min (s, 1.0));
-        const double increment = limit (baseRate * factor, 0.001, maxRate, 0.001) / sr;
+        increment[n] = limit (l.baseRate * factor, 0.001, plan.maximumRate, 0.001) / plan.sampleRate;
+    }
 
-        phaseBefore[n] = state.lfoPhase[n];
-        glide[n] = state.lfoSmooth[n];
-        state.lfoPhase[n] += increment;
+    // Each LFO in turn: advance its phase (random draws happen at the wraps, LFO 1 to 4 in
+    // order), then its value at the phase before the advance, into its slot.
+    for (int n = 0; n < lfoCount; ++n)
+    {
+        const auto& l = plan.lfo[n];
+        const double before = state.lfoPhase[n];
+        double v = 0.0;
 
+        if (l.wave == waveSmoothRandom)
+        {
+            if (! state.lfoSmoothPrimed[n])
+            {
+                state.lfoSmooth[n].from = drawRandom (state.randomState);
+                state.lfoSmooth[n].to = drawRandom (state.randomState);
+                state.lfoSmoothPrimed[n] = true;
+            }
+
+            // The wrapping sample still ends the old glide, so the curve has no one-sample jump.
+            const auto glide = state.lfoSmooth[n];
+            const double from = glide.from, to = glide.to;
+            v = limit (from + (to - from) * before * before * (3.0 - 2.0 * before), -1.0, 1.0, 0.0);
+        }
+
+        state.lfoPhase[n] += increment[n];
         if (state.lfoPhase[n] >= 1.0)
         {
-            state.lfoPhase[n] = wrapUnit (state.lfoPhase[n]);
+            state.lfoPhase[n] = wrapAdvanced (state.lfoPhase[n]);
 
             if (l.wave == waveSampleHold)
             {
@@ -222,47 +307,33 @@ zorvel::ModulationFrame zorvel::renderModulationFrame (const RenderSettings& set
                 state.lfoSmooth[n].to = drawRandom (state.randomState);
             }
         }
-    }
 
-    // 6. Shape values at the phase before the advance.
-    double lfoValue[lfoCount];
-    for (int n = 0; n < lfoCount; ++n)
-    {
-        const auto& l = lfo[n];
-        const double x = wrapUnit (phaseBefore[n] + (double) l.phase / 360.0);
-        double v = 0.0;
-
+        // Triangle, saw, square and sample & hold lie within -1..1 by their making.
         switch (l.wave)
         {
-            case waveSine:       v = std::sin (juce::MathConstants<double>::twoPi * x); break;
-            case waveTriangle:   v = 1.0 - 4.0 * std::abs (x - 0.5); break;
-            case waveSaw:        v = 2.0 * x - 1.0; break;
-            case waveSquare:     v = x < 0.5 ? 1.0 : -1.0; break;
+            case waveSine:       v = limit (zorvel::sine (juce::MathConstants<double>::twoPi * wrapAdvanced (before + l.phaseOffset)), -1.0, 1.0, 0.0); break;
+            case waveTriangle:   v = 1.0 - 4.0 * std::abs (wrapAdvanced (before + l.phaseOffset) - 0.5); break;
+            case waveSaw:        v = 2.0 * wrapAdvanced (before + l.phaseOffset) - 1.0; break;
+            case waveSquare:     v = wrapAdvanced (before + l.phaseOffset) < 0.5 ? 1.0 : -1.0; break;
             case waveSampleHold: v = state.lfoHeld[n]; break;
-            default:
-            {
-                // The wrapping sample still ends the old glide, so the curve has no one-sample jump.
-                const double y = phaseBefore[n];
-                const double from = glide[n].from, to = glide[n].to;
-                v = from + (to - from) * y * y * (3.0 - 2.0 * y);
-                break;
-            }
+            default:             break;
         }
 
-        v = limit (v, -1.0, 1.0, 0.0);
         if (l.unipolar)
             v = 0.5 * v + 0.5;
 
         state.lfoLastValue[n] = (float) v;
-        lfoValue[n] = v;
+        accumulate (frame, l.slot, v * l.depth);
     }
 
-    // 7. Sum into the frame: the LFOs, then the envelope, then the step modulator.
-    for (int n = 0; n < lfoCount; ++n)
-        accumulate (frame, lfo[n].target, lfoValue[n] * (double) lfo[n].depth);
+    accumulate (frame, plan.envelopeSlot, envelope);
+    accumulate (frame, plan.stepSlot, stepValue);
+}
 
-    accumulate (frame, envTarget, envelope);
-    accumulate (frame, stepTarget, stepValue);
-
+zorvel::ModulationFrame zorvel::renderModulationFrame (const RenderSettings& settings, ModEngineState& state,
+                                                      double sampleRate, double bpm) noexcept
+{
+    ModulationFrame frame;
+    renderModulationFrame (planModulation (settings, sampleRate, bpm), state, frame);
     return frame;
 }

@@ -34,8 +34,60 @@ struct ModEngineState
     void reset() noexcept { *this = ModEngineState {}; }
 };
 
-/** Advances the modulation sources by one sample and returns their sum per target
-    (all zero below the cat level). Allocates nothing. */
+/** What one block's settings ask of the modulation engine, worked out once per block:
+    the envelope's times, the step values, and each LFO's shape, depth, target and
+    phase increment (fixed for the block unless another source drives its rate). */
+struct ModulationPlan
+{
+    static constexpr int lfoCount = 4;
+
+    bool active = false; // the cat level: below it the frame stays all zero
+    double sampleRate = 44100.0;
+
+    int envelopeMode = 1;
+    double envelopeAttack = 0.05, envelopeRelease = 0.5, envelopeCycle = 0.55;
+    double envelopeAmount = 0.0;
+    int envelopeSlot = -1; // frame slot the envelope adds into; -1 for an LFO rate (or none)
+
+    double stepIncrement = 0.0;
+    double stepValues[8] {}; // each step's value times the depth
+    int stepSlot = -1;
+
+    struct Lfo
+    {
+        int wave = 0;
+        double phaseOffset = 0.0; // the phase setting in cycles
+        double depth = 0.0;
+        bool unipolar = false;
+        int slot = -1;             // frame slot it adds into; -1 when it drives a rate
+        double baseRate = 0.0;     // Hz, before rate modulation
+        double increment = 0.0;    // phase step per sample while nothing drives its rate
+        bool rateDriven = false;   // some source aims at this LFO's rate
+        bool envelopeDrivesRate = false, stepDrivesRate = false;
+        bool driven[lfoCount] {};  // which other LFOs drive this one's rate
+    };
+
+    Lfo lfo[lfoCount];
+    double maximumRate = 22000.0;
+
+    int slots[lfoCount + 2] {}; // the frame slots the sources add into
+    int slotCount = 0;
+    juce::uint32 movingSlots = 0; // bit t: a source with a depth other than 0 adds into slot t
+
+    /** True when slot t stays 0 in every frame of the block. */
+    bool isStill (int t) const noexcept { return (movingSlots & (1u << t)) == 0; }
+};
+
+/** The plan for a block's settings at a rate and tempo. */
+ModulationPlan planModulation (const RenderSettings& settings, double sampleRate, double bpm) noexcept;
+
+/** Advances the modulation sources by one sample and writes their sum per target into
+    `frame`, whose slots outside the plan's must hold 0. Below the cat level it leaves
+    both the state and the frame alone. Allocates nothing. */
+void renderModulationFrame (const ModulationPlan& plan, ModEngineState& state, ModulationFrame& frame) noexcept;
+
+/** One sample of modulation from the settings themselves (all zero below the cat
+    level): the plan and the frame in one call. */
 ModulationFrame renderModulationFrame (const RenderSettings& settings, ModEngineState& state, double sampleRate, double bpm) noexcept;
 
 /** Value -1..1 of step 0..7 of a step pattern (Up, Down, Alternate, Pulse, Random, Stairs). */

@@ -42,11 +42,6 @@ int lineLength (double sr, double seconds, int minimum) noexcept
 }
 
 //==============================================================================
-struct BiquadCoefficients
-{
-    float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
-};
-
 enum class BiquadKind { lowPass, bandPass, highPass };
 
 BiquadCoefficients makeBiquad (BiquadKind kind, float frequency, float q, float sr) noexcept
@@ -97,8 +92,15 @@ inline float autoModWave (int shape, double phase, float held) noexcept
         case 2:  return (float) (2.0 * phase - 1.0);
         case 3:  return phase < 0.5 ? 1.0f : -1.0f;
         case 4:  return held;
-        default: return (float) std::sin (juce::MathConstants<double>::twoPi * phase);
+        default: return (float) sine (juce::MathConstants<double>::twoPi * phase);
     }
+}
+
+/** The left channel's filter state copied to the right (both then hold the same bits). */
+inline void copyLeftStateToRight (float* words) noexcept
+{
+    words[2] = words[0];
+    words[3] = words[1];
 }
 
 inline bool autoModRuns (const RenderSettings& s) noexcept
@@ -178,6 +180,7 @@ void PostFxState::clearSignalHistory() noexcept
     djStateL = djStateR = 0.0f;
     reverb.reset();
     reverbParamsValid = false;
+    filterChannelsAlike = true;
 }
 
 //==============================================================================
@@ -205,54 +208,74 @@ double autoModFrequency (const RenderSettings& s, double bpm) noexcept
     return std::max ((double) rate, 0.0);
 }
 
-void processFilterStage (float& left, float& right, const RenderSettings& s, const ModulationFrame& frame,
-                         PostFxState& st, double sampleRate, double bpm) noexcept
+namespace
+{
+inline void filterFrame (float& left, float& right, const PostFxPlan& plan, const RenderSettings& s, const ModulationFrame& frame,
+                         PostFxState& st) noexcept
 {
     const auto mod = [&frame] (ModTarget t) { return frame.amount[t]; };
-    const int type = juce::jlimit (0, 7, s.filterType);
-    const float sr = (float) sampleRate;
+    const int type = plan.filterType;
+    const float sr = plan.sampleRateFloat;
+    auto& cache = st.filterCache;
 
     // Automatic modulator.
     float a = 0.0f;
-    if (autoModRuns (s))
+    if (plan.autoModOn)
     {
-        const double f = autoModFrequency (s, bpm);
         const double oldPhase = st.autoModPhase;
-        st.autoModPhase += f / sampleRate;
-        st.autoModPhase -= std::floor (st.autoModPhase);
+        st.autoModPhase = wrapPhase (st.autoModPhase + plan.autoModIncrement);
 
-        const int shape = autoModShape (s);
-        if (shape == 4 && st.autoModPhase < oldPhase)
+        if (plan.autoModShape == 4 && st.autoModPhase < oldPhase)
             st.autoModHeld = drawHeldValue (st.autoModSeed);
 
-        a = s.filterAutoModAmount * autoModWave (shape, st.autoModPhase, st.autoModHeld);
+        a = s.filterAutoModAmount * autoModWave (plan.autoModShape, st.autoModPhase, st.autoModHeld);
     }
 
     const float octaves = a + mod (modFilter) + (type == vowel ? mod (modVowelMorph) : 0.0f);
-    const float fc = juce::jlimit (20.0f, 20000.0f, s.filterCutoff * std::exp2 (4.0f * octaves));
+    const float fc = juce::jlimit (20.0f, 20000.0f, s.filterCutoff * cache.cutoffFactor.get (octaves, [] (float o) { return std::exp2 (4.0f * o); }));
     const float res = juce::jlimit (0.0f, 1.0f, s.filterResonance + 0.5f * mod (modFilterResonance));
-    const float ctx = s.filterMixAlt ? s.filterContext : 0.0f;
+    const float ctx = plan.context;
 
     // Drive: a normalised tanh that saturates even at zero drive.
-    const float d = s.filterDrive + (type <= hp24 ? 0.75f * ctx : 0.0f) + 0.5f * mod (modDrive);
+    const float d = plan.driveBase + 0.5f * mod (modDrive);
     const float g = d < 0.0f ? 1.0f : 1.0f + 9.0f * std::min (d, 1.0f);
-    const float norm = std::max (std::tanh (g), 0.001f);
+    const float norm = cache.driveNormaliser.get (g, [] (float gain) { return std::max (std::tanh (gain), 0.001f); });
 
+    // A frame whose channels are equal, through a filter whose channels hold the same
+    // state, comes out equal on both: it is worked out once.
     const float dryL = left, dryR = right;
+    const bool once = st.filterChannelsAlike && sameBits (left, right);
+    st.filterChannelsAlike = once;
+
     float xl = std::tanh (g * left) / norm;
-    float xr = std::tanh (g * right) / norm;
+    float xr = once ? xl : std::tanh (g * right) / norm;
     float yl = 0.0f, yr = 0.0f;
 
     if (type <= hp24)
     {
         const auto kind = static_cast<BiquadKind> (type % 3);
-        const auto c = makeBiquad (kind, fc, 0.707f + 15.0f * res, sr);
+        const float q = 0.707f + 15.0f * res;
+        auto& c = st.filterCache.biquad;
+        const float key[4] { fc, q, (float) type, sr };
+        if (! cache.biquadValid || ! sameBits (key, cache.biquadKey))
+        {
+            c = makeBiquad (kind, fc, q, sr);
+            std::copy (key, key + 4, cache.biquadKey);
+            cache.biquadValid = true;
+        }
+
         yl = runBiquad (c, xl, st.filterStage1);
-        yr = runBiquad (c, xr, st.filterStage1 + 2);
+        yr = once ? yl : runBiquad (c, xr, st.filterStage1 + 2);
         if (type >= lp24)
         {
             yl = runBiquad (c, yl, st.filterStage2);
-            yr = runBiquad (c, yr, st.filterStage2 + 2);
+            yr = once ? yl : runBiquad (c, yr, st.filterStage2 + 2);
+        }
+
+        if (once)
+        {
+            copyLeftStateToRight (st.filterStage1);
+            copyLeftStateToRight (st.filterStage2);
         }
     }
     else if (type == comb)
@@ -264,7 +287,7 @@ void processFilterStage (float& left, float& right, const RenderSettings& s, con
         const float fb = juce::jlimit (0.02f, 0.97f, 0.05f + 0.85f * res + 0.12f * cctx);
 
         const int w = st.combWriteIndex;
-        const int readIndex = (w - delay + length) % length;
+        const int readIndex = w >= delay ? w - delay : w - delay + length;
         const auto run = [&] (std::vector<float>& line, float x)
         {
             const float read = line[(size_t) readIndex];
@@ -273,18 +296,34 @@ void processFilterStage (float& left, float& right, const RenderSettings& s, con
             return read;
         };
         yl = run (st.combLineL, xl);
-        yr = run (st.combLineR, xr);
-        st.combWriteIndex = (w + 1) % length;
+        if (once)
+        {
+            yr = yl;
+            st.combLineR[(size_t) w] = st.combLineL[(size_t) w];
+        }
+        else
+        {
+            yr = run (st.combLineR, xr);
+        }
+        st.combWriteIndex = w + 1 < length ? w + 1 : 0;
     }
     else
     {
         const float vctx = juce::jlimit (0.0f, 1.0f, ctx + 0.5f * mod (modVowelSpread));
-        const float m = juce::jlimit (0.0f, 1.0f, std::log (fc / 20.0f) / std::log (1000.0f));
-        const float spread = s.filterMixAlt ? 0.55f + 1.3f * vctx : 1.0f;
-        const float f1 = juce::jlimit (80.0f, 8000.0f, (280.0f + 540.0f * m) / spread);
-        const float f2 = juce::jlimit (120.0f, 12000.0f, (900.0f + 1700.0f * m) * spread);
-        const auto c1 = makeBiquad (BiquadKind::bandPass, std::min (f1, 0.45f * sr), 3.0f + 9.0f * res, sr);
-        const auto c2 = makeBiquad (BiquadKind::bandPass, std::min (f2, 0.45f * sr), 4.0f + 12.0f * res, sr);
+        auto& c1 = st.filterCache.formant1;
+        auto& c2 = st.filterCache.formant2;
+        const float key[5] { fc, res, vctx, s.filterMixAlt ? 1.0f : 0.0f, sr };
+        if (! cache.vowelValid || ! sameBits (key, cache.vowelKey))
+        {
+            const float m = juce::jlimit (0.0f, 1.0f, std::log (fc / 20.0f) / std::log (1000.0f));
+            const float spread = s.filterMixAlt ? 0.55f + 1.3f * vctx : 1.0f;
+            const float f1 = juce::jlimit (80.0f, 8000.0f, (280.0f + 540.0f * m) / spread);
+            const float f2 = juce::jlimit (120.0f, 12000.0f, (900.0f + 1700.0f * m) * spread);
+            c1 = makeBiquad (BiquadKind::bandPass, std::min (f1, 0.45f * sr), 3.0f + 9.0f * res, sr);
+            c2 = makeBiquad (BiquadKind::bandPass, std::min (f2, 0.45f * sr), 4.0f + 12.0f * res, sr);
+            std::copy (key, key + 5, cache.vowelKey);
+            cache.vowelValid = true;
+        }
 
         const auto run = [&] (float x, float* z1, float* z2)
         {
@@ -293,11 +332,28 @@ void processFilterStage (float& left, float& right, const RenderSettings& s, con
             return juce::jlimit (-2.0f, 2.0f, 0.72f * y1 + 0.56f * y2);
         };
         yl = run (xl, st.formant1, st.formant2);
-        yr = run (xr, st.formant1 + 2, st.formant2 + 2);
+        if (once)
+        {
+            yr = yl;
+            copyLeftStateToRight (st.formant1);
+            copyLeftStateToRight (st.formant2);
+        }
+        else
+        {
+            yr = run (xr, st.formant1 + 2, st.formant2 + 2);
+        }
     }
 
     left = dryL + (yl - dryL) * s.filterMix;
     right = dryR + (yr - dryR) * s.filterMix;
+}
+} // namespace
+
+void processFilterStage (float* left, float* right, const ModulationFrame* frames, int numFrames, const PostFxPlan& plan,
+                         const RenderSettings& settings, PostFxState& state) noexcept
+{
+    for (int i = 0; i < numFrames; ++i)
+        filterFrame (left[i], right[i], plan, settings, frames[i], state);
 }
 } // namespace postfx
 
@@ -348,20 +404,53 @@ void advancePostFxIdle (PostFxState& st, const RenderSettings& s, const Modulati
 } // namespace zorvel
 
 //==============================================================================
-void zorvel::processPostFxSample (float& left, float& right, const RenderSettings& settings, const ModulationFrame& frame,
-                                  PostFxState& state, double sampleRate, double bpm) noexcept
+zorvel::PostFxPlan zorvel::planPostFx (const RenderSettings& s, const PostFxState& state, double sampleRate, double bpm,
+                                       juce::uint32 movingSlots) noexcept
 {
+    PostFxPlan plan;
+
     // The chain belongs to the cat level. A record that was never prepared
     // passes the frame through: sizing its lines here would allocate on the
     // audio thread.
+    plan.active = s.whiskelModeActive && state.isPrepared();
+    if (! plan.active)
+        return plan;
+
+    plan.sampleRate = postfx::runningRate (state, sampleRate);
+    plan.sampleRateFloat = (float) plan.sampleRate;
+    plan.bpm = bpm;
+
+    plan.filterOn = s.filterMix > 0.00001f;
+    plan.filterType = juce::jlimit (0, 7, s.filterType);
+    plan.autoModOn = autoModRuns (s);
+    plan.autoModIncrement = postfx::autoModFrequency (s, bpm) / plan.sampleRate;
+    plan.autoModShape = autoModShape (s);
+    plan.context = s.filterMixAlt ? s.filterContext : 0.0f;
+    plan.driveBase = s.filterDrive + (plan.filterType <= hp24 ? 0.75f * plan.context : 0.0f);
+
+    postfx::planDelay (plan, s, movingSlots);
+    postfx::planReverb (plan, s);
+    return plan;
+}
+
+void zorvel::processPostFxRun (float* left, float* right, const ModulationFrame* frames, int numFrames, const PostFxPlan& plan,
+                               const RenderSettings& settings, PostFxState& state) noexcept
+{
+    if (! plan.active)
+        return;
+
+    if (plan.filterOn)
+        zorvel::postfx::processFilterStage (left, right, frames, numFrames, plan, settings, state);
+
+    zorvel::postfx::processDelayStage (left, right, frames, numFrames, plan, settings, state);
+    zorvel::postfx::processReverbStage (left, right, frames, numFrames, plan, settings, state);
+}
+
+void zorvel::processPostFxSample (float& left, float& right, const RenderSettings& settings, const ModulationFrame& frame,
+                                  PostFxState& state, double sampleRate, double bpm) noexcept
+{
     if (! settings.whiskelModeActive || ! state.isPrepared())
         return;
 
-    const double sr = zorvel::postfx::runningRate (state, sampleRate);
-
-    if (settings.filterMix > 0.00001f)
-        zorvel::postfx::processFilterStage (left, right, settings, frame, state, sr, bpm);
-
-    zorvel::postfx::processDelayStage (left, right, settings, frame, state, sr, bpm);
-    zorvel::postfx::processReverbStage (left, right, settings, frame, state, sr);
+    processPostFxRun (&left, &right, &frame, 1, planPostFx (settings, state, sampleRate, bpm), settings, state);
 }

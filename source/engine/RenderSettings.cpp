@@ -1,6 +1,9 @@
 #include "engine/EngineShared.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 
@@ -8,47 +11,66 @@ namespace
 {
 using zorvel::Param;
 
-/** Reads the cached parameter values, held to each parameter's range; a parameter that
-    is missing reads as its default. Ranges and defaults come from the parameter table. */
+/** A parameter's range as the snapshot applies it, taken from the parameter table once
+    before the engine runs (the table is constant), so that a snapshot costs loads and
+    compares only. */
+struct SnapshotRange
+{
+    float low = 0.0f, high = 0.0f; // float parameters
+    int wholeLow = 0, wholeHigh = 0; // choices and stepped floats
+    float fallback = 0.0f;           // the default, for a missing parameter
+};
+
+const std::array<SnapshotRange, zorvel::engineParameterCount> snapshotRanges = []
+{
+    std::array<SnapshotRange, zorvel::engineParameterCount> ranges {};
+    for (int i = 0; i < zorvel::engineParameterCount; ++i)
+    {
+        const auto& info = zorvel::parameterInfo (i);
+        auto& r = ranges[(size_t) i];
+        r.low = (float) info.start;
+        r.high = (float) info.end;
+        r.wholeLow = info.kind == zorvel::ParamKind::choice ? 0 : (int) info.start;
+        r.wholeHigh = info.kind == zorvel::ParamKind::choice ? info.choices->size - 1 : (int) info.end;
+        r.fallback = (float) info.defaultValue;
+    }
+    return ranges;
+}();
+
+/** Reads the snapshot's parameter values, held to each parameter's range; a parameter
+    that is missing reads as its default. Ranges and defaults come from the parameter table. */
 struct ParameterReader
 {
-    const zorvel::ParameterValues& raw;
+    const zorvel::ParameterSnapshot& snapshot;
 
-    const std::atomic<float>* slot (Param p) const noexcept { return raw[(size_t) p]; }
-
-    static float fallbackOf (Param p) noexcept { return (float) zorvel::parameterInfo (p).defaultValue; }
+    static const SnapshotRange& rangeOf (Param p) noexcept { return snapshotRanges[(size_t) p]; }
+    bool present (Param p) const noexcept { return snapshot.present[(size_t) p]; }
+    float value (Param p) const noexcept { return snapshot.values[(size_t) p]; }
 
     /** A float parameter within its range. */
     float real (Param p) const noexcept
     {
-        const auto& info = zorvel::parameterInfo (p);
-        const auto* v = slot (p);
-        return v != nullptr ? juce::jlimit ((float) info.start, (float) info.end, v->load (std::memory_order_relaxed))
-                            : fallbackOf (p);
+        const auto& range = rangeOf (p);
+        return present (p) ? juce::jlimit (range.low, range.high, value (p)) : range.fallback;
     }
 
     /** A float parameter as it stands, without its range. */
     float unclamped (Param p) const noexcept
     {
-        const auto* v = slot (p);
-        return v != nullptr ? v->load (std::memory_order_relaxed) : fallbackOf (p);
+        return present (p) ? value (p) : rangeOf (p).fallback;
     }
 
     /** A choice index or a stepped float as a whole number within its range, or up to `highest`. */
     int whole (Param p, int highest = std::numeric_limits<int>::max()) const noexcept
     {
-        const auto& info = zorvel::parameterInfo (p);
-        const int lo = info.kind == zorvel::ParamKind::choice ? 0 : (int) info.start;
-        const int hi = std::min (highest, info.kind == zorvel::ParamKind::choice ? info.choices->size - 1 : (int) info.end);
-        const auto* v = slot (p);
-        return v != nullptr ? juce::jlimit (lo, hi, juce::roundToInt (v->load (std::memory_order_relaxed)))
-                            : juce::roundToInt (fallbackOf (p));
+        const auto& range = rangeOf (p);
+        return present (p) ? juce::jlimit (range.wholeLow, std::min (highest, range.wholeHigh), juce::roundToInt (value (p)))
+                           : juce::roundToInt (range.fallback);
     }
 
     bool flag (Param p) const noexcept
     {
-        const auto* v = slot (p);
-        return v != nullptr ? v->load (std::memory_order_relaxed) >= 0.5f : fallbackOf (p) >= 0.5f;
+        return (present (p) ? value (p) : rangeOf (p).fallback) >= 0.5f;
     }
 };
 
@@ -71,14 +93,54 @@ void readLfo (const ParameterReader& r, const LfoParams& p, LfoFields f)
 }
 } // namespace
 
+void zorvel::EngineShared::readParameterSnapshot (ParameterSnapshot& snapshot) const noexcept
+{
+    snapshot.catLevel = whiskelModeActive.load (std::memory_order_relaxed);
+    snapshot.sampleRate = engineSampleRate.load (std::memory_order_relaxed);
+    snapshot.bpm = hostBpm.load (std::memory_order_relaxed);
+
+    // Below the cat level only the level's own parameters, which come first, are read.
+    snapshot.count = snapshot.catLevel ? engineParameterCount : ParameterSnapshot::baseLevelCount;
+    for (int i = 0; i < snapshot.count; ++i)
+    {
+        const auto* v = rawParameters[(size_t) i];
+        snapshot.present[(size_t) i] = v != nullptr;
+        snapshot.values[(size_t) i] = v != nullptr ? v->load (std::memory_order_relaxed) : 0.0f;
+    }
+}
+
+bool zorvel::ParameterSnapshot::sameAs (const ParameterSnapshot& other) const noexcept
+{
+    return count == other.count && catLevel == other.catLevel && sampleRate == other.sampleRate && bpm == other.bpm
+           && std::memcmp (values.data(), other.values.data(), sizeof (float) * (size_t) count) == 0
+           && std::memcmp (present.data(), other.present.data(), sizeof (bool) * (size_t) count) == 0;
+}
+
 zorvel::RenderSettings zorvel::EngineShared::captureRenderSettings() const noexcept
 {
-    RenderSettings s;
-    const ParameterReader r { rawParameters };
+    ParameterSnapshot snapshot;
+    readParameterSnapshot (snapshot);
+    return renderSettingsFrom (snapshot);
+}
 
-    s.whiskelModeActive = whiskelModeActive.load (std::memory_order_relaxed);
+// The fields read at every level come from the parameters a base-level snapshot holds.
+static_assert (std::max ({ (int) Param::startPitch, (int) Param::waveform, (int) Param::endPitch, (int) Param::octave,
+                           (int) Param::dropTime, (int) Param::dropSync, (int) Param::dropDivision, (int) Param::curve,
+                           (int) Param::dropShape, (int) Param::attackTime, (int) Param::attackCurve, (int) Param::releaseTime,
+                           (int) Param::releaseCurve, (int) Param::outputGain, (int) Param::limiterAmount,
+                           (int) Param::limiterMode })
+                   < zorvel::ParameterSnapshot::baseLevelCount,
+               "a base-level snapshot holds every parameter of the base level");
 
-    const double sr = engineSampleRate.load (std::memory_order_relaxed);
+zorvel::RenderSettings zorvel::renderSettingsFrom (const ParameterSnapshot& snapshot) noexcept
+{
+    // Value-initialised, so that two records of the same values hold the same bytes.
+    auto s = RenderSettings();
+    const ParameterReader r { snapshot };
+
+    s.whiskelModeActive = snapshot.catLevel;
+
+    const double sr = snapshot.sampleRate;
     s.smoothingCoefficient = sr > 1000.0 ? 1.0f - std::exp (-1.0f / (0.035f * (float) sr)) : 0.00064766407f;
 
     s.waveform = r.whole (Param::waveform, s.whiskelModeActive ? 29 : 9); // the cat waveforms need the cat level
@@ -87,7 +149,7 @@ zorvel::RenderSettings zorvel::EngineShared::captureRenderSettings() const noexc
     s.octave = r.whole (Param::octave);
 
     if (r.flag (Param::dropSync))
-        s.dropTime = (float) zorvel::divisionSeconds (r.whole (Param::dropDivision), hostBpm.load (std::memory_order_relaxed));
+        s.dropTime = (float) zorvel::divisionSeconds (r.whole (Param::dropDivision), snapshot.bpm);
     else
         s.dropTime = r.unclamped (Param::dropTime);
 

@@ -49,22 +49,33 @@ float reverbWetAmount (const RenderSettings& s, const ModulationFrame& frame) no
     return std::min (mix, 1.0f);
 }
 
-void processReverbStage (float& left, float& right, const RenderSettings& s, const ModulationFrame& frame,
-                         PostFxState& st, double sampleRate) noexcept
+void planReverb (PostFxPlan& plan, const RenderSettings& s) noexcept
+{
+    plan.room = juce::jlimit (0, 11, s.reverbRoom);
+    const auto& room = rooms[(size_t) plan.room];
+    plan.roomBaseSize = room.baseSize;
+    plan.damping = s.reverbDecayAlt ? s.reverbDamp : room.damping;
+    const float widthKnob = s.reverbMixAlt ? s.reverbWidth : 1.0f;
+    plan.width = juce::jlimit (0.0f, 1.0f, std::min (widthKnob, 1.0f) * (0.45f + 0.045f * (float) plan.room));
+    plan.bendOn = s.reverbSizeAlt && std::abs (s.reverbBend) > 0.01f;
+    plan.bendIncrement = (0.1 + 0.025 * (double) std::abs (s.reverbBend)) / plan.sampleRate;
+}
+
+namespace
+{
+inline void reverbFrame (float& left, float& right, const PostFxPlan& plan, const RenderSettings& s,
+                         const ModulationFrame& frame, PostFxState& st) noexcept
 {
     const float mix = reverbWetAmount (s, frame);
     if (mix < 0.0f)
         return; // the tail waits where it stopped
 
-    const float sr = (float) sampleRate;
-    const int roomIndex = juce::jlimit (0, 11, s.reverbRoom);
-    const auto& room = rooms[(size_t) roomIndex];
+    const float sr = plan.sampleRateFloat;
     const float size = juce::jlimit (0.0f, 1.0f, s.reverbSize + 0.5f * frame.amount[modReverbSize]);
 
-    const float roomSize = juce::jlimit (0.0f, 1.0f, 0.65f * room.baseSize + 0.2f * size + 0.35f * s.reverbDecayNorm);
-    const float damping = s.reverbDecayAlt ? s.reverbDamp : room.damping;
-    const float widthKnob = s.reverbMixAlt ? s.reverbWidth : 1.0f;
-    const float width = juce::jlimit (0.0f, 1.0f, std::min (widthKnob, 1.0f) * (0.45f + 0.045f * (float) roomIndex));
+    const float roomSize = juce::jlimit (0.0f, 1.0f, 0.65f * plan.roomBaseSize + 0.2f * size + 0.35f * s.reverbDecayNorm);
+    const float damping = plan.damping;
+    const float width = plan.width;
 
     // Sending parameters restarts the reverb's own smoothing, so only on a change.
     if (! st.reverbParamsValid || roomSize != st.lastRoomSize || damping != st.lastDamping || width != st.lastWidth)
@@ -95,14 +106,14 @@ void processReverbStage (float& left, float& right, const RenderSettings& s, con
         const float delayedL = st.predelayLineL[r], delayedR = st.predelayLineR[r];
         st.predelayLineL[w] = wL;
         st.predelayLineR[w] = wR;
-        st.predelayWriteIndex = (st.predelayWriteIndex + 1) % length;
+        st.predelayWriteIndex = st.predelayWriteIndex + 1 < length ? st.predelayWriteIndex + 1 : 0;
         wL = delayedL;
         wR = delayedR;
     }
 
     st.reverb.processStereo (&wL, &wR, 1);
 
-    if (s.reverbSizeAlt && std::abs (s.reverbBend) > 0.01f)
+    if (plan.bendOn)
     {
         // A slowly swept delay behind the reverb: 22 ms, plus or minus up to 18 ms.
         const int length = (int) st.bendLineL.size();
@@ -111,11 +122,10 @@ void processReverbStage (float& left, float& right, const RenderSettings& s, con
         st.bendLineR[w] = wR;
 
         const float bend = std::abs (s.reverbBend);
-        st.bendPhase += (0.1 + 0.025 * (double) bend) / sampleRate;
-        st.bendPhase -= std::floor (st.bendPhase);
+        st.bendPhase = wrapPhase (st.bendPhase + plan.bendIncrement);
 
         const float depth = std::min (bend / 12.0f * 0.018f, 0.018f) * sr;
-        float sweep = (float) std::sin (juce::MathConstants<double>::twoPi * st.bendPhase);
+        float sweep = (float) sine (juce::MathConstants<double>::twoPi * st.bendPhase);
         if (s.reverbBend < 0.0f)
             sweep = -sweep;
 
@@ -124,7 +134,7 @@ void processReverbStage (float& left, float& right, const RenderSettings& s, con
             p += (float) length;
         wL = readInterpolated (st.bendLineL, p);
         wR = readInterpolated (st.bendLineR, p);
-        st.bendWriteIndex = (st.bendWriteIndex + 1) % length;
+        st.bendWriteIndex = st.bendWriteIndex + 1 < length ? st.bendWriteIndex + 1 : 0;
     }
 
     if (s.reverbMixAlt)
@@ -137,5 +147,13 @@ void processReverbStage (float& left, float& right, const RenderSettings& s, con
 
     left = left + (wL - left) * mix;
     right = right + (wR - right) * mix;
+}
+} // namespace
+
+void processReverbStage (float* left, float* right, const ModulationFrame* frames, int numFrames, const PostFxPlan& plan,
+                         const RenderSettings& settings, PostFxState& state) noexcept
+{
+    for (int i = 0; i < numFrames; ++i)
+        reverbFrame (left[i], right[i], plan, settings, frames[i], state);
 }
 } // namespace zorvel::postfx

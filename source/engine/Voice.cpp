@@ -2,6 +2,7 @@
 
 #include "engine/GranularPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -16,7 +17,7 @@ float envelopeExponent (float curve) noexcept
     if (curve < -1.0f)
         return 0.1767767f;
 
-    return std::exp2 (2.5f * std::fmin (curve, 1.0f));
+    return std::exp2 (2.5f * zorvel::minOf (curve, 1.0f));
 }
 
 float smoothstep (float p) noexcept
@@ -27,7 +28,7 @@ float smoothstep (float p) noexcept
 /** Position along the drop (0 = start pitch, 1 = end pitch) at progress p. */
 float dropShapeValue (int shape, float p, float k, float e) noexcept
 {
-    const float exponent = std::fmax (e, 0.08f);
+    const float exponent = zorvel::maxOf (e, 0.08f);
 
     switch (shape)
     {
@@ -59,35 +60,60 @@ float polyBlep (float x, float w) noexcept
     return 0.0f;
 }
 
+/** x - floor (x), and 0 where that rounds to 1; without the floor for x in -1..2. */
 float wrapUnit (float x) noexcept
 {
-    x -= std::floor (x);
+    if (x >= 0.0f && x < 1.0f)
+        x += 0.0f;
+    else if (x >= 1.0f && x < 2.0f)
+        x -= 1.0f;
+    else if (x >= -1.0f && x < 0.0f)
+        x += 1.0f;
+    else
+        x -= std::floor (x);
     return x >= 1.0f ? 0.0f : x;
+}
+
+/** The width of the band-limiting correction for a phase increment f. */
+float correctionWidth (float f) noexcept
+{
+    return juce::jlimit (1.0e-6f, 0.49f, std::abs (f));
+}
+
+/** The blend towards a pure sine at high pitch. */
+float sineBlend (float w) noexcept
+{
+    return juce::jlimit (0.0f, 1.0f, (w - 0.12f) / 0.16f);
+}
+
+/** shape + b (s - shape), which is the shape itself while the blend b is 0 (then the sine
+    is not needed). */
+float blendTowardsSine (float shape, float toSine, float t) noexcept
+{
+    if (toSine == 0.0f)
+        return shape;
+    return shape + toSine * (std::sin (twoPi * t) - shape);
 }
 
 /** One sample of oscillator `waveform` (0..9) at phase t and phase increment f. */
 float oscillatorValue (int waveform, float t, float f, juce::uint32& randomState) noexcept
 {
-    const float w = juce::jlimit (1.0e-6f, 0.49f, std::abs (f));
-    const float s = std::sin (twoPi * t);
-    const float toSine = juce::jlimit (0.0f, 1.0f, (w - 0.12f) / 0.16f);
-
     switch (waveform)
     {
         case 0:
-            return s;
+            return std::sin (twoPi * t);
 
         case 1:
-        {
-            const float tri = 1.0f - 4.0f * std::abs (t - 0.5f);
-            return tri + toSine * (s - tri);
-        }
+            return blendTowardsSine (1.0f - 4.0f * std::abs (t - 0.5f), sineBlend (correctionWidth (f)), t);
 
         case 2:
-            return 2.0f * t - 1.0f - polyBlep (t, w);
+            return 2.0f * t - 1.0f - polyBlep (t, correctionWidth (f));
 
         case 3:
+        {
+            const float w = correctionWidth (f);
             return (t < 0.5f ? 1.0f : -1.0f) + polyBlep (t, w) - polyBlep (wrapUnit (t + 0.5f), w);
+        }
 
         case 4:
         {
@@ -102,22 +128,26 @@ float oscillatorValue (int waveform, float t, float f, juce::uint32& randomState
         case 5:
         case 6:
         {
+            const float w = correctionWidth (f);
             const float width = waveform == 5 ? 0.25f : 0.125f;
             return (t < width ? 1.0f : -1.0f) + polyBlep (t, w) - polyBlep (wrapUnit (t - width), w);
         }
 
         case 7:
         {
+            const float s = std::sin (twoPi * t);
             const float z = 2.35f * s + 1.0f;
             float r = std::fmod (z, 4.0f);
             if (r < 0.0f)
                 r += 4.0f;
             const float fold = r <= 2.0f ? r - 1.0f : 3.0f - r;
-            return fold + toSine * (s - fold);
+            return fold + sineBlend (correctionWidth (f)) * (s - fold);
         }
 
         case 8:
         {
+            const float s = std::sin (twoPi * t);
+            const float w = correctionWidth (f);
             const float h = 2.0f * w < 0.48f ? 0.32f * std::sin (2.0f * twoPi * t) : 0.0f;
             return juce::jlimit (-1.0f, 1.0f, 0.76f * s + h);
         }
@@ -125,6 +155,8 @@ float oscillatorValue (int waveform, float t, float f, juce::uint32& randomState
         case 9:
         default:
         {
+            const float s = std::sin (twoPi * t);
+            const float w = correctionWidth (f);
             const float h = 3.0f * w < 0.48f ? 0.28f * std::sin (3.0f * twoPi * t) : 0.0f;
             return juce::jlimit (-1.0f, 1.0f, 0.72f * s + h);
         }
@@ -148,56 +180,105 @@ void zorvel::startVoiceForNote (Voice& voice, int note, float velocity, int wave
 }
 
 //==============================================================================
-float zorvel::renderVoiceSample (Voice& voice, const RenderSettings& settings, const ModulationFrame& frame,
-                                 double sampleRate, const CatSampleBank& catSamples) noexcept
+namespace
 {
+/** What a voice reads from the settings, taken once for a run of samples. */
+struct VoiceInputs
+{
+    explicit VoiceInputs (const zorvel::RenderSettings& s, double rate) noexcept
+        : catLevel (s.whiskelModeActive), dropTime (s.dropTime), attackTime (s.attackTime), releaseTime (s.releaseTime),
+          attackCurve (s.attackCurve), releaseCurve (s.releaseCurve), smoothing (s.smoothingCoefficient), curve (s.curve),
+          curveExponent (s.curveExponent), dropShape (s.dropShape),
+          pitchBase (12.0f * (float) s.octave + s.startPitch), pitchRange (s.endPitch - s.startPitch),
+          sampleRate (rate), sampleRateFloat ((float) rate)
+    {
+    }
+
+    bool catLevel;
+    float dropTime, attackTime, releaseTime, attackCurve, releaseCurve, smoothing;
+    float curve, curveExponent;
+    int dropShape;
+    float pitchBase, pitchRange; // semitones at the start, and from the start to the end
+    double sampleRate;
+    float sampleRateFloat;
+};
+
+/** The drop time the smoothing heads for: scaled by 0.25..4 through modulation at the cat
+    level, at least 5 ms. */
+inline float dropTimeTarget (const VoiceInputs& in, const zorvel::ModulationFrame& frame) noexcept
+{
+    using namespace zorvel;
+
+    float dropTime = in.dropTime;
+    if (in.catLevel)
+    {
+        // Without modulation the factor is 2^0.
+        const float m = frame.amount[modDropTime];
+        if (m != 0.0f)
+            dropTime *= m < -1.0f ? 0.25f : std::exp2 (2.0f * minOf (m, 1.0f));
+    }
+    return maxOf (dropTime, 0.005f);
+}
+
+/** True when every smoothed value sits exactly on its target, so that a glide step leaves
+    it as it is (s + c (t - s) is s when t is s, except for a negative zero). */
+inline bool smoothingAtTargets (const zorvel::Voice& voice, const VoiceInputs& in, float dropTime) noexcept
+{
+    using zorvel::sameBits;
+    const auto reached = [] (float value, float target) { return sameBits (value, target) && ! sameBits (value, -0.0f); };
+    return voice.smoothingPrimed && std::isfinite (in.smoothing) && reached (voice.smoothedDropTime, dropTime)
+           && reached (voice.smoothedAttackTime, in.attackTime) && reached (voice.smoothedReleaseTime, in.releaseTime)
+           && reached (voice.smoothedAttackCurve, in.attackCurve) && reached (voice.smoothedReleaseCurve, in.releaseCurve);
+}
+
+/** One sample; `glide` false when the smoothed values are known to sit on their targets. */
+template <bool glide>
+inline float renderOneSample (zorvel::Voice& voice, const VoiceInputs& in, const zorvel::RenderSettings& settings,
+                              const zorvel::ModulationFrame& frame, const zorvel::CatSampleBank& catSamples) noexcept
+{
+    using namespace zorvel;
+
     if (! voice.active)
         return 0.0f;
 
-    const bool catLevel = settings.whiskelModeActive;
-
-    // Drop time, scaled by 0.25..4 through modulation at the cat level.
-    float dropTime = settings.dropTime;
-    if (catLevel)
+    if (glide)
     {
-        const float m = frame.amount[zorvel::modDropTime];
-        dropTime *= m < -1.0f ? 0.25f : std::exp2 (2.0f * std::fmin (m, 1.0f));
-    }
-    dropTime = std::fmax (dropTime, 0.005f);
+        const float dropTime = dropTimeTarget (in, frame);
 
-    // The first sample takes the targets as they are; later changes glide over 35 ms.
-    if (! voice.smoothingPrimed)
-    {
-        voice.smoothedDropTime = dropTime;
-        voice.smoothedAttackTime = settings.attackTime;
-        voice.smoothedReleaseTime = settings.releaseTime;
-        voice.smoothedAttackCurve = settings.attackCurve;
-        voice.smoothedReleaseCurve = settings.releaseCurve;
-        voice.smoothingPrimed = true;
-    }
+        // The first sample takes the targets as they are; later changes glide over 35 ms.
+        if (! voice.smoothingPrimed)
+        {
+            voice.smoothedDropTime = dropTime;
+            voice.smoothedAttackTime = in.attackTime;
+            voice.smoothedReleaseTime = in.releaseTime;
+            voice.smoothedAttackCurve = in.attackCurve;
+            voice.smoothedReleaseCurve = in.releaseCurve;
+            voice.smoothingPrimed = true;
+        }
 
-    const float c = settings.smoothingCoefficient;
-    voice.smoothedDropTime += c * (dropTime - voice.smoothedDropTime);
-    voice.smoothedAttackTime += c * (settings.attackTime - voice.smoothedAttackTime);
-    voice.smoothedReleaseTime += c * (settings.releaseTime - voice.smoothedReleaseTime);
-    voice.smoothedAttackCurve += c * (settings.attackCurve - voice.smoothedAttackCurve);
-    voice.smoothedReleaseCurve += c * (settings.releaseCurve - voice.smoothedReleaseCurve);
+        const float c = in.smoothing;
+        voice.smoothedDropTime += c * (dropTime - voice.smoothedDropTime);
+        voice.smoothedAttackTime += c * (in.attackTime - voice.smoothedAttackTime);
+        voice.smoothedReleaseTime += c * (in.releaseTime - voice.smoothedReleaseTime);
+        voice.smoothedAttackCurve += c * (in.attackCurve - voice.smoothedAttackCurve);
+        voice.smoothedReleaseCurve += c * (in.releaseCurve - voice.smoothedReleaseCurve);
+    }
 
     const auto p = (float) juce::jlimit (0.0, 1.0, voice.progress);
 
-    float k = settings.curve;
-    float e = settings.curveExponent;
-    if (catLevel)
+    float k = in.curve;
+    float e = in.curveExponent;
+    if (in.catLevel)
     {
-        k = juce::jlimit (-1.0f, 1.0f, settings.curve + frame.amount[zorvel::modCurve]);
-        e = std::exp2 (2.5f * k);
+        k = juce::jlimit (-1.0f, 1.0f, in.curve + frame.amount[modCurve]);
+        e = voice.curveExponent.get (k, [] (float curve) { return std::exp2 (2.5f * curve); });
     }
 
-    const float y = dropShapeValue (settings.dropShape, p, k, e);
+    const float y = dropShapeValue (in.dropShape, p, k, e);
 
-    float semitones = 12.0f * (float) settings.octave + settings.startPitch + (settings.endPitch - settings.startPitch) * y;
-    if (catLevel)
-        semitones += 12.0f * frame.amount[zorvel::modPitch];
+    float semitones = in.pitchBase + in.pitchRange * y;
+    if (in.catLevel)
+        semitones += 12.0f * frame.amount[modPitch];
 
     const float hz = voice.noteHz * std::exp2 (semitones / 12.0f);
 
@@ -205,35 +286,45 @@ float zorvel::renderVoiceSample (Voice& voice, const RenderSettings& settings, c
 
     if (voice.catSampleIndex >= 0 && voice.catSampleIndex < (int) catSamples.size())
     {
-        value = zorvel::renderGranularSample (voice, catSamples[(size_t) voice.catSampleIndex], settings, frame, sampleRate, hz);
+        value = renderGranularSample (voice, catSamples[(size_t) voice.catSampleIndex], settings, frame, in.sampleRate, hz);
     }
     else
     {
-        const float f = juce::jlimit (0.0f, 0.49f, hz / (float) sampleRate);
+        const float f = juce::jlimit (0.0f, 0.49f, hz / in.sampleRateFloat);
         value = oscillatorValue (juce::jlimit (0, 9, voice.waveform), (float) voice.phase, f, voice.randomState);
 
+        // The step is below 0.5, so one subtraction is the fractional part.
         voice.phase += (double) f;
-        voice.phase -= std::floor (voice.phase);
+        if (voice.phase >= 1.0)
+            voice.phase -= 1.0;
     }
 
-    // Raised-cosine attack from the note start, raised-cosine release over the drop's last seconds.
+    // Raised-cosine attack from the note start, raised-cosine release over the drop's last
+    // seconds. Outside its segment (x at 1 or more) each is exactly 1: 0.5 - 0.5 cos (pi) is 1,
+    // and so is 1 to any power.
     float attackGain = 1.0f;
     if (voice.smoothedAttackTime > 1.0e-6f)
     {
-        const float x = (float) ((double) voice.samplesRendered / sampleRate) / voice.smoothedAttackTime;
-        const float r = x < 0.0f ? 0.0f : 0.5f - 0.5f * std::cos (pi * std::fmin (x, 1.0f));
-        attackGain = std::pow (r, envelopeExponent (voice.smoothedAttackCurve));
+        const float x = (float) ((double) voice.samplesRendered / in.sampleRate) / voice.smoothedAttackTime;
+        if (! (x >= 1.0f))
+        {
+            const float r = x < 0.0f ? 0.0f : 0.5f - 0.5f * std::cos (pi * minOf (x, 1.0f));
+            attackGain = std::pow (r, voice.attackExponent.get (voice.smoothedAttackCurve, envelopeExponent));
+        }
     }
 
     float releaseGain = 1.0f;
     if (voice.smoothedReleaseTime > 1.0e-6f)
     {
-        const float x = std::fmax (0.0f, (1.0f - p) * voice.smoothedDropTime) / voice.smoothedReleaseTime;
-        const float r = 0.5f - 0.5f * std::cos (pi * std::fmin (x, 1.0f));
-        releaseGain = std::pow (r, envelopeExponent (voice.smoothedReleaseCurve));
+        const float x = maxOf (0.0f, (1.0f - p) * voice.smoothedDropTime) / voice.smoothedReleaseTime;
+        if (! (x >= 1.0f))
+        {
+            const float r = 0.5f - 0.5f * std::cos (pi * minOf (x, 1.0f));
+            releaseGain = std::pow (r, voice.releaseExponent.get (voice.smoothedReleaseCurve, envelopeExponent));
+        }
     }
 
-    float gain = std::fmin (attackGain, releaseGain) * voice.velocity * 0.88f;
+    float gain = minOf (attackGain, releaseGain) * voice.velocity * 0.88f;
 
     if (voice.fadingOut)
     {
@@ -249,10 +340,44 @@ float zorvel::renderVoiceSample (Voice& voice, const RenderSettings& settings, c
     ++voice.samplesRendered;
     // In double precision: in single precision a long drop at a high rate ends far from its
     // time, and past 2^24 samples the steps vanish below the progress's resolution.
-    voice.progress += 1.0 / std::max ((double) voice.smoothedDropTime * sampleRate, 1.0);
+    voice.progress += 1.0 / std::max ((double) voice.smoothedDropTime * in.sampleRate, 1.0);
 
     if (voice.progress >= 1.0 && ! voice.fadingOut)
         voice.active = false;
 
     return value * gain;
+}
+} // namespace
+
+float zorvel::renderVoiceSample (Voice& voice, const RenderSettings& settings, const ModulationFrame& frame,
+                                 double sampleRate, const CatSampleBank& catSamples) noexcept
+{
+    if (! voice.active)
+        return 0.0f;
+
+    return renderOneSample<true> (voice, VoiceInputs (settings, sampleRate), settings, frame, catSamples);
+}
+
+void zorvel::renderVoice (Voice& voice, const RenderSettings& settings, const ModulationFrame& frame, double sampleRate,
+                          const CatSampleBank& catSamples, float* out, int numSamples) noexcept
+{
+    if (! voice.active)
+    {
+        std::fill (out, out + numSamples, 0.0f);
+        return;
+    }
+
+    // Once the smoothing has arrived (as it has from the first sample while nothing changes)
+    // the run needs no glide steps: the modulation, and so the targets, stay for the run.
+    const VoiceInputs in (settings, sampleRate);
+    if (smoothingAtTargets (voice, in, dropTimeTarget (in, frame)))
+    {
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = renderOneSample<false> (voice, in, settings, frame, catSamples);
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = renderOneSample<true> (voice, in, settings, frame, catSamples);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EmbeddedSounds.h"
+#include "engine/FloatMaths.h"
 #include "engine/RenderSettings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -22,6 +23,25 @@ struct GrainSlot
 
 /** Number of grain slots each voice owns. */
 inline constexpr int grainsPerVoice = 32;
+
+/** What the granular player works out from the grain settings and the rate, kept with
+    the values it came from, so that it is worked out again only when they change. */
+struct GrainTiming
+{
+    // From the grain attack, the grain hold and the rate.
+    float grainAttack = 0.0f, grainHold = 0.0f;
+    double sampleRate = 0.0;
+    bool valid = false;
+    float attack = 0.0f, hold = 0.0f; // seconds, as the window uses them
+    juce::int64 length = 0, attackSamples = 0, holdSamples = 0;
+
+    // From the spacing and the density (and the length).
+    float spacing = 0.0f, density = 0.0f;
+    juce::int64 hopLength = 0;
+    bool hopValid = false;
+    juce::int64 hop = 0;
+    float overlapNormaliser = 1.0f; // square root of the number of overlapping grains
+};
 
 /** One drop: a note whose pitch falls (or rises) from the start pitch to the
     end pitch over the drop time, through an oscillator or the granular player.
@@ -49,6 +69,11 @@ struct Voice
     int catSampleIndex = -1;
     std::array<GrainSlot, grainsPerVoice> grains {};
     juce::int64 grainCountdown = 0;
+
+    // Kept to save work; none of it changes the sound.
+    juce::uint32 activeGrains = 0; // bit k set while grains[k] is active
+    GrainTiming grainTiming;
+    KeyedFloat curveExponent, attackExponent, releaseExponent;
 };
 
 /** Puts a voice at the start of a note: the reset voice, sounding, with its note,
@@ -62,4 +87,9 @@ void startVoiceForNote (Voice& voice, int note, float velocity, int waveform, bo
     the drop is complete. 0 for a voice that is not active. */
 float renderVoiceSample (Voice& voice, const RenderSettings& settings, const ModulationFrame& frame, double sampleRate,
                          const CatSampleBank& catSamples) noexcept;
+
+/** The next numSamples samples of a voice into `out`, all with the same modulation
+    (as many calls of renderVoiceSample, in less time). */
+void renderVoice (Voice& voice, const RenderSettings& settings, const ModulationFrame& frame, double sampleRate,
+                  const CatSampleBank& catSamples, float* out, int numSamples) noexcept;
 } // namespace zorvel

@@ -224,6 +224,7 @@ DropRender::DropRender (const RenderSettings& settingsToUse, const CatSampleBank
       frameCount (renderFrameCount (settingsToUse, rateToUse, bpmToUse))
 {
     renderer->prepare (rate, settings.outputGain, settings.limiterAmount, settings.limiterMode);
+    renderer->planBlock (settings, rate, bpm);
     startExportVoice (renderer->activeVoice, settings);
 }
 
@@ -234,16 +235,13 @@ int DropRender::render (float* left, float* right, int count) noexcept
     juce::ScopedNoDenormals noDenormals; // as in the block driver: the same numbers, at the same cost
     const int frames = (int) std::min ((juce::int64) std::max (count, 0), frameCount - done);
 
-    for (int i = 0; i < frames; ++i)
+    // The same frames as the block driver's: voices, effect chain, output stage.
+    for (int i = 0; i < frames; i += DropRenderer::maxChunk)
     {
-        // The same frame as the block driver's: voices, effect chain, output stage.
-        float l = 0.0f;
-        const auto frame = renderer->renderVoices (settings, catSamples, rate, bpm, l);
-        float r = l;
-        processPostFxSample (l, r, settings, frame, renderer->postFx, rate, bpm);
-        renderer->renderOutputStage (l, r, frame, 2, rate);
-        left[i] = l;
-        right[i] = r;
+        const int n = std::min (frames - i, DropRenderer::maxChunk);
+        float outputModulation[DropRenderer::maxChunk];
+        renderer->renderSources (settings, catSamples, rate, left + i, right + i, outputModulation, n);
+        renderer->renderOutputStage (left + i, right + i, outputModulation, 2, rate, n);
     }
 
     done += frames;
