@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "game/GameKnobs.h"
 #include "game/GameParameters.h"
+#include "game/GameSession.h"
 #include "game/HighScoreFile.h"
 #include "game/Leaderboard.h"
 #include "game/RunningScore.h"
@@ -55,6 +56,25 @@ struct FakeKnobs : zorvel::game::GameKnobs
     std::map<int, juce::String> exposed;
     std::map<int, juce::Colour> outline;
     std::vector<std::pair<int, juce::Colour>> outlineHistory;
+};
+
+/** The window as the session sees it, recording what it was asked to do. */
+struct FakeView : zorvel::game::GameSessionView
+{
+    void runTimerAtGameRate() override { ++timerRuns; }
+    void showGameLook (bool on) override { looks.push_back (on); }
+    void applyOverlay (const zorvel::game::OverlayLook& look, bool) override { overlay = look; }
+    void clearSparks() override { ++sparkClears; }
+    int currentPage() const override { return page; }
+    void showPageAfterLeaving (int p) override { page = p; pagesShown.push_back (p); }
+    void refreshPageVisibility() override { ++refreshes; }
+    void startOrbIntro (bool invite) override { intros.push_back (invite); }
+    void repaintWindow() override { ++repaints; }
+
+    int timerRuns = 0, sparkClears = 0, refreshes = 0, repaints = 0, page = 0;
+    std::vector<bool> looks, intros;
+    std::vector<int> pagesShown;
+    zorvel::game::OverlayLook overlay;
 };
 
 /** A processor at the cat level with its own home folder. */
