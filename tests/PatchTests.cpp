@@ -100,7 +100,9 @@ TEST (ParameterPatches, KeepListSurvivesAndOtherKeysVanish)
         EXPECT_DOUBLE_EQ ((double) t["gyrabblePreviousOutput"], -7.5);
         EXPECT_FALSE (t.hasProperty ("gyrabbleReturnPatchXml"));
         EXPECT_FALSE (t.hasProperty ("uiScalePercent"));
-        EXPECT_FALSE (t.hasProperty ("gyrabblePendingScore"));
+        // The unlock keys stay with the score they guard; absent ones stay absent.
+        EXPECT_EQ ((int) t["gyrabblePendingScore"], 5);
+        EXPECT_FALSE (t.hasProperty ("gyrabblePendingNameToken"));
     }
 
     Rig r;

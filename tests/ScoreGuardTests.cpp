@@ -153,12 +153,33 @@ TEST (ScoreGuard, PlayerTokensIgnoreBlanksAndAsciiCaseOnly)
     EXPECT_NE (zorvel::encodeGyrabblePlayerName (wide.dropLastCharacters (1)), zorvel::encodeGyrabblePlayerName (wide));
 }
 
-TEST (ScoreGuard, PlayerNamesMatchIgnoringAsciiCaseOnly)
+TEST (ScoreGuard, PlayerNamesMatchTrimmedIgnoringAsciiCaseOnly)
 {
+    // The comparison agrees with the tokens: trimmed, ASCII letters folded.
     EXPECT_TRUE (zorvel::sameGyrabblePlayerName ("Mittens", "MITTENS"));
     EXPECT_TRUE (zorvel::sameGyrabblePlayerName ("", ""));
+    EXPECT_TRUE (zorvel::sameGyrabblePlayerName ("  ", ""));
     EXPECT_FALSE (zorvel::sameGyrabblePlayerName ("Mittens", "Mitten"));
-    EXPECT_FALSE (zorvel::sameGyrabblePlayerName ("Mittens ", "Mittens"));
+    EXPECT_TRUE (zorvel::sameGyrabblePlayerName ("Mittens ", "\tmittens"));
+    EXPECT_FALSE (zorvel::sameGyrabblePlayerName ("Mit tens", "Mittens"));
+    EXPECT_EQ (zorvel::encodeGyrabblePlayerName ("Mittens "), zorvel::encodeGyrabblePlayerName ("\tmittens"));
     EXPECT_FALSE (zorvel::sameGyrabblePlayerName (fromUtf8 ("Zo\xc3\xab"), fromUtf8 ("ZO\xc3\x8b")));
     EXPECT_TRUE (zorvel::sameGyrabblePlayerName (fromUtf8 ("zo\xc3\xab"), fromUtf8 ("ZO\xc3\xab")));
+}
+
+TEST (ScoreGuard, NamesLoseControlCharactersAndKeepTwentyFourCharacters)
+{
+    struct Case { juce::String typed, kept; };
+    const Case cases[] = {
+        { "  Mittens  ", "Mittens" },
+        { juce::String ("Mit") + juce::String::charToString (1) + "tens", "Mittens" },
+        { "Line\nbreak\tand tab", "Linebreakand tab" },
+        { juce::String::charToString (0x85) + "Purr" + juce::String::charToString (0x7f), "Purr" },
+        { "\t \r\n", "" },
+        { "Abcdefghijklmnopqrstuvwxyz0123", "Abcdefghijklmnopqrstuvwx" },
+        { "  Abcdefghijklmnopqrstuvw  xyz", "Abcdefghijklmnopqrstuvw " }, // trimmed, then cut, as its token counts
+        { fromUtf8 ("Zo\xc3\xab"), fromUtf8 ("Zo\xc3\xab") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (zorvel::cleanGyrabblePlayerName (c.typed), c.kept) << c.typed;
 }

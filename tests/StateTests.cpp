@@ -489,6 +489,32 @@ TEST (PluginState, CarriedKeysAreCopiedAsStoredAndReturnKeysOnlyWhenPresent)
     EXPECT_EQ (live["gyrabbleScoreboardOn"].toString(), "maybe");
 }
 
+TEST (PluginState, UnlockKeysTravelWithTheScoreTheyGuard)
+{
+    // A locked score and its token survive a save and restore together; a blob without them
+    // leaves no token of the instance's own behind to lock the restored score to someone else.
+    Rig r;
+    auto& live = r.p.apvts.state;
+    live.setProperty ("gyrabbleCurrentScore", 5000, nullptr);
+    live.setProperty ("gyrabblePendingNameToken", "0123456789abcdef", nullptr);
+    live.setProperty ("gyrabblePendingScore", 5000, nullptr);
+    const auto locked = r.save();
+
+    live.removeProperty ("gyrabblePendingNameToken", nullptr);
+    live.removeProperty ("gyrabblePendingScore", nullptr);
+    const auto unlocked = r.save();
+
+    r.restore (locked);
+    EXPECT_EQ ((int) live["gyrabbleCurrentScore"], 5000);
+    EXPECT_EQ (live["gyrabblePendingNameToken"].toString(), "0123456789abcdef");
+    EXPECT_EQ ((int) live["gyrabblePendingScore"], 5000);
+
+    r.restore (unlocked);
+    EXPECT_EQ ((int) live["gyrabbleCurrentScore"], 5000);
+    EXPECT_FALSE (live.hasProperty ("gyrabblePendingNameToken"));
+    EXPECT_FALSE (live.hasProperty ("gyrabblePendingScore"));
+}
+
 TEST (PluginState, TextsTooLongForAStateRestoreAsIfAbsent)
 {
     Rig r;

@@ -1,5 +1,8 @@
 #include "parameters/StateKeys.h"
 
+#include <cmath>
+#include <limits>
+
 namespace zorvel
 {
 namespace
@@ -35,8 +38,8 @@ const StateKeyInfo table[stateKeyCount] = {
     { "gyrabbleVoiceoversOn", T::boolean, true, K::dropped, R::no, false, false, valueBytes },
     { "gyrabbleAltBackgroundLatched", T::boolean, false, K::dropped, R::no, false, false, valueBytes },
     { "uiScalePercent", T::integer, 100, K::dropped, R::no, false, false, valueBytes },
-    { "gyrabblePendingNameToken", T::text, none, K::dropped, R::no, false, false, valueBytes },
-    { "gyrabblePendingScore", T::integer, 0, K::dropped, R::no, false, false, valueBytes },
+    { "gyrabblePendingNameToken", T::text, none, K::whilePresent, R::exactly, false, false, valueBytes },
+    { "gyrabblePendingScore", T::integer, 0, K::whilePresent, R::exactly, false, false, valueBytes },
     { "zorvStateVersion", T::integer, 7, K::dropped, R::ignored, false, true, valueBytes },
     { "zorvelPatchXml", T::text, none, K::dropped, R::patchSlot, false, true, patchBytes },
     { "whiskelPatchXml", T::text, none, K::dropped, R::patchSlot, false, true, patchBytes },
@@ -84,5 +87,49 @@ void removeStateValue (juce::ValueTree& tree, StateKey key)
 bool hasStateValue (const juce::ValueTree& tree, StateKey key)
 {
     return tree.hasProperty (stateKeyId (key));
+}
+
+int saturatedWholeNumber (const juce::String& text, int lo, int hi)
+{
+    auto p = text.getCharPointer();
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r')
+        ++p;
+
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+
+    // Past the int range every further digit changes nothing: the result saturates.
+    constexpr juce::int64 ceiling = (juce::int64) std::numeric_limits<int>::max() + 1;
+    juce::int64 magnitude = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        magnitude = std::min (ceiling, magnitude * 10 + (juce::int64) (*p - '0'));
+
+    const auto number = negative ? -magnitude : magnitude;
+    return (int) juce::jlimit ((juce::int64) lo, (juce::int64) hi, number);
+}
+
+int saturatedWholeNumber (const juce::var& value, int lo, int hi)
+{
+    if (value.isString())
+        return saturatedWholeNumber (value.toString(), lo, hi);
+
+    if (value.isInt() || value.isInt64() || value.isBool())
+        return (int) juce::jlimit ((juce::int64) lo, (juce::int64) hi, (juce::int64) value);
+
+    if (value.isDouble())
+    {
+        const auto number = (double) value;
+        if (! std::isfinite (number))
+            return juce::jlimit (lo, hi, 0);
+        return (int) juce::jlimit ((double) lo, (double) hi, std::trunc (number));
+    }
+
+    return juce::jlimit (lo, hi, 0);
+}
+
+int stateIntInRange (const juce::ValueTree& tree, StateKey key, int lo, int hi)
+{
+    return saturatedWholeNumber (stateValue (tree, key), lo, hi);
 }
 } // namespace zorvel

@@ -73,6 +73,7 @@ enum class RestoredBy
     carried,           // taken as stored (its default when absent) before the patch is applied
     carriedAtCatLevel, // the same, but only a cat-level state restores it; false otherwise
     copiedWhenPresent, // copied after the patch is applied, when the blob has it
+    exactly,           // as the blob has it: copied after the patch is applied, removed when the blob lacks it
     levelFlag,         // sets the level
     patchSlot,         // rebuilds a patch slot
     ignored,           // read by nobody
@@ -127,4 +128,18 @@ juce::String stateText (const juce::ValueTree& tree, StateKey key);
 void setStateValue (juce::ValueTree& tree, StateKey key, const juce::var& value);
 void removeStateValue (juce::ValueTree& tree, StateKey key);
 bool hasStateValue (const juce::ValueTree& tree, StateKey key);
+
+/** A whole number from outside text, read as the C library's string-to-integer
+    conversion reads it (leading blanks, one sign, then decimal digits; 0 without
+    digits) but saturated into lo..hi instead of wrapping: "4294967297" read into
+    0..99,999,999 is 99,999,999, never 1. */
+int saturatedWholeNumber (const juce::String& text, int lo, int hi);
+
+/** The same for a stored value of any kind: integers are limited, finite reals
+    are cut toward zero and limited, text is read as above, anything else is 0
+    (limited too). */
+int saturatedWholeNumber (const juce::var& value, int lo, int hi);
+
+/** A key's value (its default when absent) as a whole number in lo..hi, read as above. */
+int stateIntInRange (const juce::ValueTree& tree, StateKey key, int lo, int hi);
 } // namespace zorvel

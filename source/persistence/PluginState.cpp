@@ -163,8 +163,12 @@ void restorePluginState (PatchBook& book, const void* data, int sizeInBytes)
     book.setLevelFlag (level);
 
     for (int i = 0; i < stateKeyCount; ++i)
+    {
         if (const auto r = stateKeyInfo (i).restored; r == RestoredBy::carried || r == RestoredBy::carriedAtCatLevel)
             live.setProperty (stateKeyInfo (i).id, carried[i], nullptr);
+        else if (r == RestoredBy::exactly)
+            live.removeProperty (stateKeyInfo (i).id, nullptr); // nothing of the instance's own survives
+    }
 
     book.applyParameterPatch (stripped);
 
@@ -173,7 +177,8 @@ void restorePluginState (PatchBook& book, const void* data, int sizeInBytes)
             live.setProperty (stateKeyInfo (i).id, carried[i], nullptr);
 
     for (int i = 0; i < stateKeyCount; ++i)
-        if (const auto& key = stateKeyInfo (i); key.restored == RestoredBy::copiedWhenPresent && stored.hasProperty (key.id)
+        if (const auto& key = stateKeyInfo (i); (key.restored == RestoredBy::copiedWhenPresent || key.restored == RestoredBy::exactly)
+                                                 && stored.hasProperty (key.id)
                                                  && fitsStored (stored.getProperty (key.id), key.storedBytes))
             live.setProperty (key.id, stored.getProperty (key.id), nullptr);
 

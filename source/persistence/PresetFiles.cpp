@@ -22,10 +22,7 @@ namespace
 /** A score as stored on the live tree, limited to the guard's range; text that is no number counts as 0. */
 int storedScore (const juce::var& value)
 {
-    const auto number = (double) value;
-    if (! std::isfinite (number))
-        return 0;
-    return (int) juce::jlimit (0.0, (double) maxGyrabbleScore, number);
+    return saturatedWholeNumber (value, 0, maxGyrabbleScore);
 }
 
 #if ! JUCE_WINDOWS

@@ -269,6 +269,40 @@ bool writeNewFile (const juce::File& target, const void* data, size_t size)
     return moved;
 }
 
+bool moveAsideWithoutReplacing (const juce::File& file, const juce::File& wanted, juce::File& movedTo)
+{
+    if (! somethingAt (file) || wanted.getFullPathName().isEmpty())
+        return false;
+
+    const auto stem = wanted.getFileNameWithoutExtension();
+    const auto extension = wanted.getFileExtension();
+    for (int attempt = 1; attempt <= 100; ++attempt)
+    {
+        const auto name = attempt == 1 ? stem + extension : stem + "-" + juce::String (attempt) + extension;
+        const auto target = wanted.getParentDirectory().getChildFile (name);
+        if (somethingAt (target))
+            continue;
+
+#if JUCE_WINDOWS
+        const bool moved = file.moveFileTo (target);
+#else
+        // A hard link to the entry itself (a link stays a link), then the old name goes;
+        // the link refuses a name that someone took meanwhile.
+        bool moved = ::link (pathOf (file), pathOf (target)) == 0 && ::unlink (pathOf (file)) == 0;
+        if (! moved && errno != EEXIST && ! somethingAt (target))
+            moved = ::rename (pathOf (file), pathOf (target)) == 0; // file systems without hard links
+#endif
+        if (moved)
+        {
+            movedTo = target;
+            return true;
+        }
+        if (! somethingAt (target))
+            return false; // refused for another reason than the name
+    }
+    return false;
+}
+
 ScopedTemporaryFileWriter::ScopedTemporaryFileWriter (TemporaryFileWriter replacement)
     : previous (currentWriter.exchange (replacement))
 {

@@ -41,6 +41,12 @@ bool replaceFileSafely (const juce::File& target, const juce::String& text);
     target either does not exist or holds all the bytes. False when something is there. */
 bool writeNewFile (const juce::File& target, const void* data, size_t size);
 
+/** Moves whatever stands at `file` (a file, a link, a pipe, not followed) to the name
+    `wanted`, or to "<name>-2<extension>", "-3" ... when that is taken; never replaces
+    anything. False when nothing stands at `file` or it cannot be moved; then `movedTo`
+    is left alone. */
+bool moveAsideWithoutReplacing (const juce::File& file, const juce::File& wanted, juce::File& movedTo);
+
 /** Creates an empty regular file where nothing stands yet; never through a symbolic link,
     not even a dangling one. False when anything is there or the file cannot be made. */
 bool createNewEmptyFile (const juce::File& file);

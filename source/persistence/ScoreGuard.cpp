@@ -170,16 +170,45 @@ juce::String encodeGyrabblePlayerName (const juce::String& name)
 
 bool sameGyrabblePlayerName (const juce::String& a, const juce::String& b)
 {
-    const auto lengthA = a.getNumBytesAsUTF8();
-    if (lengthA != b.getNumBytesAsUTF8())
+    // UTF-8 keeps ASCII bytes for ASCII characters only, so trimming and folding bytes
+    // touches ASCII blanks and letters alone.
+    const auto trimmed = [] (const juce::String& s)
+    {
+        const char* begin = s.toRawUTF8();
+        const char* end = begin + s.getNumBytesAsUTF8();
+        while (begin < end && isAsciiSpace ((unsigned char) *begin))
+            ++begin;
+        while (end > begin && isAsciiSpace ((unsigned char) end[-1]))
+            --end;
+        return std::make_pair (begin, (size_t) (end - begin));
+    };
+
+    const auto [pa, lengthA] = trimmed (a);
+    const auto [pb, lengthB] = trimmed (b);
+    if (lengthA != lengthB)
         return false;
 
-    // UTF-8 keeps ASCII bytes for ASCII characters only, so folding bytes folds ASCII letters alone.
-    const char* pa = a.toRawUTF8();
-    const char* pb = b.toRawUTF8();
     for (size_t i = 0; i < lengthA; ++i)
         if (asciiUpper ((unsigned char) pa[i]) != asciiUpper ((unsigned char) pb[i]))
             return false;
     return true;
+}
+
+juce::String cleanGyrabblePlayerName (const juce::String& name)
+{
+    juce::String kept;
+    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
+        if (const auto c = (uint32) *p; ! (c < 0x20 || (c >= 0x7f && c <= 0x9f)))
+            kept += juce::String::charToString ((juce::juce_wchar) c);
+
+    auto begin = kept.getCharPointer();
+    while (! begin.isEmpty() && isAsciiSpace ((uint32) *begin))
+        ++begin;
+
+    juce::String result (begin);
+    int end = result.length();
+    while (end > 0 && isAsciiSpace ((uint32) result[end - 1]))
+        --end;
+    return result.substring (0, std::min (end, maxGyrabblePlayerNameCharacters));
 }
 } // namespace zorvel

@@ -28,6 +28,14 @@ bool decodeGyrabbleScore (const juce::String& token, int& score);
     to its first 24 characters; malformed UTF-8 counts as U+FFFD. */
 juce::String encodeGyrabblePlayerName (const juce::String& name);
 
-/** Whether two player names are the same, ignoring ASCII letter case only. */
+/** Whether two player names are the same player: the one rule every comparison of
+    names uses. Both are trimmed of ASCII white space and compared ignoring ASCII
+    letter case only (other letters must match exactly), as their tokens compare. */
 bool sameGyrabblePlayerName (const juce::String& a, const juce::String& b);
+
+/** A player name as the game keeps it, whether typed or read from a file or a state:
+    control characters (U+0000..U+001F, U+007F..U+009F) removed, since the state's
+    XML cannot carry them, then trimmed of ASCII white space and cut to its first
+    24 characters. */
+juce::String cleanGyrabblePlayerName (const juce::String& name);
 } // namespace zorvel
