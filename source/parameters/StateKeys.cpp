@@ -1,5 +1,10 @@
 #include "parameters/StateKeys.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
 namespace zorvel
 {
 namespace
@@ -84,5 +89,76 @@ void removeStateValue (juce::ValueTree& tree, StateKey key)
 bool hasStateValue (const juce::ValueTree& tree, StateKey key)
 {
     return tree.hasProperty (stateKeyId (key));
+}
+
+namespace
+{
+bool isBlank (juce::juce_wchar c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+/** A decimal number in text, saturated to lo..hi; false when the text is not one. */
+bool readSaturatedDecimal (const juce::String& text, int lo, int hi, int& result) noexcept
+{
+    auto p = text.getCharPointer();
+    while (isBlank (*p))
+        ++p;
+
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = p.getAndAdvance() == '-';
+
+    constexpr std::int64_t ceiling = (std::int64_t) 1 << 40; // far past any int, far from overflowing
+    std::int64_t magnitude = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9'; ++p, ++digits)
+        magnitude = std::min (ceiling, magnitude * 10 + (*p - '0'));
+
+    if (*p == '.')
+        for (++p; *p >= '0' && *p <= '9'; ++p)
+            ++digits; // the fraction is cut off, as a cast cuts it
+
+    while (isBlank (*p))
+        ++p;
+
+    if (digits == 0 || ! p.isEmpty())
+        return false;
+
+    result = (int) juce::jlimit ((std::int64_t) lo, (std::int64_t) hi, negative ? -magnitude : magnitude);
+    return true;
+}
+} // namespace
+
+int saturatingInt (const juce::var& value, int lo, int hi, int fallback) noexcept
+{
+    if (hi < lo)
+        std::swap (lo, hi);
+    const int held = juce::jlimit (lo, hi, fallback);
+
+    if (value.isInt() || value.isInt64())
+        return (int) juce::jlimit ((juce::int64) lo, (juce::int64) hi, (juce::int64) value);
+
+    if (value.isBool())
+        return juce::jlimit (lo, hi, (bool) value ? 1 : 0);
+
+    if (value.isDouble())
+    {
+        const auto number = (double) value;
+        if (! std::isfinite (number))
+            return held;
+        return (int) std::trunc (juce::jlimit ((double) lo, (double) hi, number));
+    }
+
+    if (value.isString())
+    {
+        int result = held;
+        return readSaturatedDecimal (value.toString(), lo, hi, result) ? result : held;
+    }
+
+    return held;
+}
+
+int stateIntWithin (const juce::ValueTree& tree, StateKey key, int lo, int hi)
+{
+    const auto& info = stateKeyInfo (key);
+    return saturatingInt (tree.getProperty (info.id), lo, hi, (int) info.defaultValue);
 }
 } // namespace zorvel

@@ -127,4 +127,14 @@ juce::String stateText (const juce::ValueTree& tree, StateKey key);
 void setStateValue (juce::ValueTree& tree, StateKey key, const juce::var& value);
 void removeStateValue (juce::ValueTree& tree, StateKey key);
 bool hasStateValue (const juce::ValueTree& tree, StateKey key);
+
+/** A whole number read back from a state value, held to lo..hi, that saturates instead of
+    wrapping: a number past an end reads as that end ("4294967297" is hi, not 1). Integers and
+    finite reals (cut toward zero) are taken as they are; text must be a decimal number with an
+    optional sign and fraction, blanks around it allowed; a flag reads 0 or 1. Anything else
+    (absent, empty, not a number, NaN) gives the fallback, itself held to lo..hi. */
+int saturatingInt (const juce::var& value, int lo, int hi, int fallback) noexcept;
+
+/** The tree's value of the key through saturatingInt, the key's default when it cannot be read. */
+int stateIntWithin (const juce::ValueTree& tree, StateKey key, int lo, int hi);
 } // namespace zorvel
