@@ -64,11 +64,24 @@ juce::String cutToUtf8Bytes (const juce::String& text, size_t maxUtf8Bytes)
 
 juce::String cleanTypedText (const juce::String& text, int maxCharacters, size_t maxUtf8Bytes)
 {
+    bool anyControl = false;
+    for (auto p = text.getCharPointer(); ! p.isEmpty() && ! anyControl;)
+        anyControl = isControlCharacter (p.getAndAdvance());
+
     juce::String kept;
-    kept.preallocateBytes (text.getNumBytesAsUTF8());
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-        if (const auto c = p.getAndAdvance(); ! isControlCharacter (c))
-            kept += juce::String::charToString (c);
+    if (anyControl)
+    {
+        juce::Array<juce::juce_wchar> characters;
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+            if (const auto c = p.getAndAdvance(); ! isControlCharacter (c))
+                characters.add (c);
+        characters.add (0);
+        kept = juce::String (juce::CharPointer_UTF32 (characters.getRawDataPointer()));
+    }
+    else
+    {
+        kept = text;
+    }
 
     kept = kept.trim();
     if (kept.length() > juce::jmax (0, maxCharacters))

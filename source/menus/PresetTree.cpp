@@ -9,11 +9,22 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <set>
 
 namespace zorvel::menus
 {
 namespace
 {
+bool comesBefore (const juce::String& stemA, const juce::String& nameA, const juce::String& pathA,
+                  const juce::String& stemB, const juce::String& nameB, const juce::String& pathB)
+{
+    if (const int natural = stemA.compareNatural (stemB, false); natural != 0)
+        return natural < 0;
+    if (const int exact = nameA.compare (nameB); exact != 0)
+        return exact < 0;
+    return pathA.compare (pathB) < 0;
+}
+
 /** Whether a file name (UTF-8) ends in "." + the extension, ASCII letter case ignored. */
 bool hasExtensionIgnoringCase (const char* name, const char* extension)
 {
@@ -45,12 +56,13 @@ juce::String factoryFolderGroup (const juce::String& firstComponent)
     return {};
 }
 
-/** The folder names between the preset folder and the file, blank ones dropped; false when
-    the file does not lie below the folder. */
-bool folderComponents (const juce::String& root, const juce::File& file, juce::StringArray& components)
+/** The folder names between the preset folder and the file, blank ones dropped, and whether
+    the file lies directly in the folder; false when it does not lie below the folder. */
+bool folderComponents (const juce::String& root, const juce::File& file, juce::StringArray& components, bool& topLevel)
 {
     const auto parent = file.getParentDirectory().getFullPathName();
-    if (parent == root)
+    topLevel = parent == root;
+    if (topLevel)
         return true;
 
     const auto separator = juce::File::getSeparatorString();
@@ -68,9 +80,25 @@ bool folderComponents (const juce::String& root, const juce::File& file, juce::S
     return true;
 }
 
+/** The preset order with each file's names taken once, not at every comparison. */
 void sortPresets (std::vector<juce::File>& files)
 {
-    std::sort (files.begin(), files.end(), presetComesBefore);
+    struct Keyed
+    {
+        juce::String stem, name, path;
+        juce::File file;
+    };
+
+    std::vector<Keyed> keyed;
+    keyed.reserve (files.size());
+    for (auto& file : files)
+        keyed.push_back ({ file.getFileNameWithoutExtension(), file.getFileName(), file.getFullPathName(), std::move (file) });
+
+    std::sort (keyed.begin(), keyed.end(), [] (const Keyed& a, const Keyed& b)
+               { return comesBefore (a.stem, a.name, a.path, b.stem, b.name, b.path); });
+
+    for (size_t i = 0; i < keyed.size(); ++i)
+        files[i] = std::move (keyed[i].file);
 }
 
 /** Appends one preset item: the next id, the file at its index in the list. */
@@ -138,14 +166,19 @@ PresetTree classifyPresetFiles (const juce::File& presetFolder, const std::vecto
     PresetTree tree;
     const auto root = presetFolder.getFullPathName();
 
+    // The level's factory file names, ASCII letter case ignored, looked up once per file.
+    std::set<juce::String> factoryNames;
+    for (const auto& entry : factoryPresets (level))
+        factoryNames.insert (asciiLowerCase (entry.fileName));
+
     for (const auto& file : files)
     {
         juce::StringArray components;
-        if (! folderComponents (root, file, components))
+        bool topLevel = false;
+        if (! folderComponents (root, file, components, topLevel))
             continue;
 
-        if (components.isEmpty() && file.getParentDirectory().getFullPathName() == root
-            && isFactoryPresetFileName (file.getFileName(), level))
+        if (topLevel && factoryNames.count (asciiLowerCase (file.getFileName())) > 0)
         {
             tree.factoryGroups[factoryGroupName].push_back (file);
             continue;
@@ -168,11 +201,8 @@ PresetTree classifyPresetFiles (const juce::File& presetFolder, const std::vecto
 
 bool presetComesBefore (const juce::File& a, const juce::File& b)
 {
-    if (const int natural = a.getFileNameWithoutExtension().compareNatural (b.getFileNameWithoutExtension(), false); natural != 0)
-        return natural < 0;
-    if (const int exact = a.getFileName().compare (b.getFileName()); exact != 0)
-        return exact < 0;
-    return a.getFullPathName().compare (b.getFullPathName()) < 0;
+    return comesBefore (a.getFileNameWithoutExtension(), a.getFileName(), a.getFullPathName(),
+                        b.getFileNameWithoutExtension(), b.getFileName(), b.getFullPathName());
 }
 
 bool groupComesBefore (const juce::String& a, const juce::String& b)
