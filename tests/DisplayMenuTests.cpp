@@ -346,3 +346,44 @@ TEST (DisplayMenu, ThePopupLookAndFeelLivesAsLongAsTheMenusCallback)
     rig.choose (0);
     EXPECT_TRUE (watched.expired());
 }
+
+TEST (HoverMenuItem, SizeHoverAndPaint)
+{
+    const auto widthOf = [] (int characters)
+    {
+        ZorvHoverMenuItem item (juce::String::repeatedString ("a", characters), {}, nullptr, false);
+        int w = 0, h = 0;
+        item.getIdealSize (w, h);
+        EXPECT_EQ (h, 25);
+        return w;
+    };
+    EXPECT_EQ (widthOf (5), 150);
+    EXPECT_EQ (widthOf (13), 150);
+    EXPECT_EQ (widthOf (14), 156);
+    EXPECT_EQ (widthOf (20), 204);
+    EXPECT_EQ (widthOf (40), 310);
+
+    // Entering runs the action each time; an item without one only repaints.
+    int runs = 0;
+    ZorvHoverMenuItem item ("Preset", "tip", [&runs] { ++runs; }, true);
+    item.setSize (150, 25);
+    item.hovered();
+    item.hovered();
+    EXPECT_EQ (runs, 2);
+    ZorvHoverMenuItem quiet ("Quiet", {}, nullptr, false);
+    quiet.hovered();
+
+    // It draws its text (and the tick): something lands in the image, the tick column included.
+    juce::Image image (juce::Image::ARGB, 150, 25, true);
+    {
+        juce::Graphics g (image);
+        item.paint (g);
+    }
+    bool inTickColumn = false, inText = false;
+    for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < 150; ++x)
+            if (image.getPixelAt (x, y).getAlpha() > 0)
+                (x < 22 ? inTickColumn : inText) = true;
+    EXPECT_TRUE (inTickColumn);
+    EXPECT_TRUE (inText);
+}
