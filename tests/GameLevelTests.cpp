@@ -105,8 +105,8 @@ TEST (GameLevel, InitTakesALockedScoreWithItsLock)
     EXPECT_EQ (r.game->score.score(), 5000);
 
     // A trip out of the game level and back keeps the lock with the score.
-    r.game->session.setGameMode (false, false, zorvel::game::page::remembered);
-    r.game->session.setGameMode (true, false, zorvel::game::page::remembered);
+    r.game->session.setGameMode (false, false, zorvel::page::remembered);
+    r.game->session.setGameMode (true, false, zorvel::page::remembered);
     EXPECT_TRUE (s.hasProperty ("gyrabblePendingNameToken"));
     EXPECT_EQ ((int) s["gyrabbleCurrentScore"], 5000);
 

@@ -7,7 +7,7 @@
 using zorvel::StateKey;
 using zorvel::game::GameSession;
 using zorvel::game::OverlayLook;
-namespace page = zorvel::game::page;
+namespace page = zorvel::page;
 
 namespace
 {

@@ -157,7 +157,7 @@ TEST (PlayerNamePrompt, InitClearsTheScoreWithItsLockAndTheMenuPutsBothBack)
     s.setProperty ("gyrabblePendingScore", 5000, nullptr);
 
     // The display menu's snapshot: a hovered game preset's score and lock go again on closing.
-    const auto snapshot = zorvel::game::ScoreStateSnapshot::capture (s);
+    const auto snapshot = zorvel::ScoreStateSnapshot::capture (s);
     s.setProperty ("gyrabbleCurrentScore", 77, nullptr);
     s.setProperty ("gyrabblePendingNameToken", zorvel::encodeGyrabblePlayerName ("Other"), nullptr);
     s.setProperty ("gyrabblePlayerName", "", nullptr);

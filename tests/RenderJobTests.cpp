@@ -468,9 +468,10 @@ TEST (RenderJob, OneRenderAtATime)
 
         auto first = std::make_shared<Report>();
         auto second = std::make_shared<Report>();
-        processor->exportCurrentDropToFileAsync (exportsFile ("busy-first.wav"), recordInto (first));
+        EXPECT_TRUE (processor->exportCurrentDropToFileAsync (exportsFile ("busy-first.wav"), recordInto (first)));
         EXPECT_TRUE (processor->exportInProgress.load());
-        processor->exportCurrentDropToFileAsync (exportsFile ("busy-second.wav"), recordInto (second));
+        // The caller learns that nothing was queued, so it need not wait for a report.
+        EXPECT_FALSE (processor->exportCurrentDropToFileAsync (exportsFile ("busy-second.wav"), recordInto (second)));
 
         juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
         EXPECT_EQ (second->calls, 0);

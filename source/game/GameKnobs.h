@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/PageNumbers.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 /** What the game level needs of the window's rotary controls. The window
@@ -10,17 +12,6 @@ namespace zorvel::game
 /** Knob numbers the game treats in their own way. */
 inline constexpr int limiterKnob = 35;
 inline constexpr int outputKnob = 36;
-
-/** Pages, as the window numbers them; rememberedPage stands for the page that was
-    current when the game level was entered. */
-namespace page
-{
-inline constexpr int main = 0;
-inline constexpr int sparks = 6;
-inline constexpr int output = 7;
-inline constexpr int count = 8;
-inline constexpr int remembered = 8;
-} // namespace page
 
 class GameKnobs
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "persistence/ScoreGuard.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 /** The guard on a score that came with a game preset: the preset's player token
@@ -17,17 +19,4 @@ bool scoreIsLocked (const juce::ValueTree& state);
     score, the score goes with them (to 0), so it cannot be claimed by another name. */
 void clearLockedScore (juce::ValueTree& state);
 
-/** The score, its player, the jackpot count and the unlock keys of a moment, put
-    back later exactly (absent keys absent again): the display menu takes one when
-    it opens, so that a game preset auditioned by hovering leaves neither its score
-    nor its lock behind when the menu closes without a choice. */
-class ScoreStateSnapshot
-{
-public:
-    static ScoreStateSnapshot capture (const juce::ValueTree& state);
-    void restore (juce::ValueTree& state) const;
-
-private:
-    juce::NamedValueSet values;
-};
 } // namespace zorvel::game

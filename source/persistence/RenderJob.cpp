@@ -248,13 +248,13 @@ int DropRender::render (float* left, float* right, int count) noexcept
     return frames;
 }
 
-void exportDropToFileAsync (juce::ThreadPool& pool, std::atomic<bool>& busy, const CatSampleBank& catSamples,
+bool exportDropToFileAsync (juce::ThreadPool& pool, std::atomic<bool>& busy, const CatSampleBank& catSamples,
                             const std::atomic<double>& hostBpm, const juce::File& targetFile, const RenderSettings& settings,
                             double engineRate, std::function<void (bool, const juce::String&)> onComplete)
 {
     bool expected = false;
     if (! busy.compare_exchange_strong (expected, true))
-        return; // one export at a time; this request is dropped without a report
+        return false; // one export at a time; this request is dropped without a report
 
     const auto target = targetFile.withFileExtension ("wav");
     const double rate = renderSampleRate (engineRate);
@@ -272,5 +272,6 @@ void exportDropToFileAsync (juce::ThreadPool& pool, std::atomic<bool>& busy, con
     };
 
     pool.addJob (new RenderJob (std::move (task), std::move (onComplete)), true);
+    return true;
 }
 } // namespace zorvel::exportrender

@@ -67,8 +67,10 @@ private:
     on the pool's worker and reports (true, path) or (false, message) on the message
     thread. `busy` is claimed by compare-exchange first (a second export while one runs is
     dropped without a report) and released however the render ends. The cat recordings
-    and the tempo are read while the render runs: their owner outlives the pool's jobs. */
-void exportDropToFileAsync (juce::ThreadPool& pool, std::atomic<bool>& busy, const CatSampleBank& catSamples,
+    and the tempo are read while the render runs: their owner outlives the pool's jobs.
+    Returns whether the render was queued (false: another export holds `busy`, and the
+    completion is dropped without being called). */
+bool exportDropToFileAsync (juce::ThreadPool& pool, std::atomic<bool>& busy, const CatSampleBank& catSamples,
                             const std::atomic<double>& hostBpm, const juce::File& targetFile, const RenderSettings& settings,
                             double engineRate, std::function<void (bool, const juce::String&)> onComplete);
 } // namespace zorvel::exportrender

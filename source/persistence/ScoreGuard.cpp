@@ -1,5 +1,6 @@
 #include "persistence/ScoreGuard.h"
 #include "persistence/ScoreGuardSettings.h"
+#include "parameters/StateKeys.h"
 
 #include <vector>
 
@@ -210,5 +211,32 @@ juce::String cleanGyrabblePlayerName (const juce::String& name)
     while (end > 0 && isAsciiSpace ((uint32) result[end - 1]))
         --end;
     return result.substring (0, std::min (end, maxGyrabblePlayerNameCharacters));
+}
+
+namespace
+{
+constexpr StateKey snapshotKeys[] = { StateKey::gyrabbleCurrentScore, StateKey::gyrabblePlayerName,
+                                      StateKey::gyrabbleHighScoreEventCount, StateKey::gyrabblePendingNameToken,
+                                      StateKey::gyrabblePendingScore };
+} // namespace
+
+ScoreStateSnapshot ScoreStateSnapshot::capture (const juce::ValueTree& state)
+{
+    ScoreStateSnapshot snapshot;
+    for (const auto key : snapshotKeys)
+        if (hasStateValue (state, key))
+            snapshot.values.set (stateKeyId (key), state.getProperty (stateKeyId (key)));
+    return snapshot;
+}
+
+void ScoreStateSnapshot::restore (juce::ValueTree& state) const
+{
+    for (const auto key : snapshotKeys)
+    {
+        if (const auto* value = values.getVarPointer (stateKeyId (key)))
+            state.setProperty (stateKeyId (key), *value, nullptr);
+        else
+            state.removeProperty (stateKeyId (key), nullptr);
+    }
 }
 } // namespace zorvel

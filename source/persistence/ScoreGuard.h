@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 /** The game level's guard of score entries in preset files: a score token that
     carries the score with a check, and a player token derived from a name.
@@ -38,4 +39,18 @@ bool sameGyrabblePlayerName (const juce::String& a, const juce::String& b);
     XML cannot carry them, then trimmed of ASCII white space and cut to its first
     24 characters. */
 juce::String cleanGyrabblePlayerName (const juce::String& name);
+
+/** The score, its player, the jackpot count and the unlock keys of a moment, put back
+    later exactly (absent keys absent again): the display menu takes one when it opens and
+    before every hover, so that auditioning a game preset leaves neither its score nor its
+    lock behind. */
+class ScoreStateSnapshot
+{
+public:
+    static ScoreStateSnapshot capture (const juce::ValueTree& state);
+    void restore (juce::ValueTree& state) const;
+
+private:
+    juce::NamedValueSet values;
+};
 } // namespace zorvel

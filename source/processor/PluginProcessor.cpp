@@ -262,13 +262,13 @@ bool ZorvelAudioProcessor::loadUserPreset (const juce::File& file)
     return zorvel::loadUserPreset (*this, file);
 }
 
-void ZorvelAudioProcessor::exportCurrentDropToFileAsync (const juce::File& targetFile,
+bool ZorvelAudioProcessor::exportCurrentDropToFileAsync (const juce::File& targetFile,
                                                          std::function<void (bool, const juce::String&)> onComplete)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    zorvel::exportrender::exportDropToFileAsync (renderThreadPool, exportInProgress, engine.catSamples, hostBpm, targetFile,
-                                                 captureRenderSettings(), engineSampleRate.load (std::memory_order_relaxed),
-                                                 std::move (onComplete));
+    return zorvel::exportrender::exportDropToFileAsync (renderThreadPool, exportInProgress, engine.catSamples, hostBpm, targetFile,
+                                                        captureRenderSettings(), engineSampleRate.load (std::memory_order_relaxed),
+                                                        std::move (onComplete));
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -154,9 +154,10 @@ public:
 
     // Offline WAV export.
     /** Renders one drop of the current sound to a 24-bit stereo WAV on the render thread
-        and reports (true, path) or (false, message) on the message thread. Dropped
-        without a report while another export runs. Message thread only. */
-    void exportCurrentDropToFileAsync (const juce::File& targetFile, std::function<void (bool, const juce::String&)> onComplete);
+        and reports (true, path) or (false, message) on the message thread. Returns whether
+        it queued the render: while another export runs the request is dropped, without a
+        report. Message thread only. */
+    bool exportCurrentDropToFileAsync (const juce::File& targetFile, std::function<void (bool, const juce::String&)> onComplete);
 
     //==============================================================================
     /** The audio thread's engine. */
