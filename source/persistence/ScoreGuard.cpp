@@ -168,6 +168,21 @@ juce::String encodeGyrabblePlayerName (const juce::String& name)
     return lowerHex (hash, 8) + lowerHex (second, 8);
 }
 
+juce::String sanitisedGyrabblePlayerName (const juce::String& name)
+{
+    juce::String result;
+    int kept = 0;
+    for (auto p = name.getCharPointer(); ! p.isEmpty() && kept < maxGyrabblePlayerNameCharacters;)
+    {
+        const auto c = (uint32) p.getAndAdvance();
+        if (c < 0x20 || (c >= 0x7f && c <= 0x9f))
+            continue;
+        result += (juce::juce_wchar) c;
+        ++kept;
+    }
+    return result;
+}
+
 bool sameGyrabblePlayerName (const juce::String& a, const juce::String& b)
 {
     const auto lengthA = a.getNumBytesAsUTF8();

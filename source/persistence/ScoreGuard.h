@@ -28,6 +28,11 @@ bool decodeGyrabbleScore (const juce::String& token, int& score);
     to its first 24 characters; malformed UTF-8 counts as U+FFFD. */
 juce::String encodeGyrabblePlayerName (const juce::String& name);
 
+/** A player name from outside (a stored state, a dialog) as the game keeps it: control
+    characters (U+0000..U+001F, U+007F..U+009F) removed, then cut to its first 24
+    characters. Nothing else changes (no trimming). */
+juce::String sanitisedGyrabblePlayerName (const juce::String& name);
+
 /** Whether two player names are the same, ignoring ASCII letter case only. */
 bool sameGyrabblePlayerName (const juce::String& a, const juce::String& b);
 } // namespace zorvel
