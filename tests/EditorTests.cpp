@@ -684,3 +684,38 @@ TEST (EditorPaint, GameVisualsAndCrestDrawOnlyAtTheGameLevel)
     const auto leaving = paint (look);
     EXPECT_NE (leaving.getPixelAt (352, 70), game.getPixelAt (352, 70));
 }
+
+TEST (EditorPaint, TheCatHeadLiesUnderTheOrbWithItsEyesWhereTheOrbLightsThem)
+{
+    const auto images = WindowBackgrounds::loadEmbedded();
+    ASSERT_TRUE (images.base.isValid() && images.cat.isValid() && images.game.isValid());
+    for (const auto* image : { &images.base, &images.cat, &images.game })
+    {
+        EXPECT_EQ (image->getFormat(), juce::Image::RGB);
+        EXPECT_EQ (image->getWidth(), 1410);
+        EXPECT_EQ (image->getHeight(), 708);
+    }
+
+    // The orb's eyes, in window fractions: where the sparks leave from too.
+    const int eyeY = juce::roundToInt (0.277f * 708.0f);
+    for (const auto* image : { &images.cat, &images.game })
+    {
+        const auto between = image->getPixelAt (705, eyeY);   // the face between the eyes: near black
+        EXPECT_LT (between.getBrightness(), 0.15f);
+        for (const int x : { juce::roundToInt (0.45f * 1410.0f) - 14, juce::roundToInt (0.55f * 1410.0f) + 14 })
+        {
+            const auto iris = image->getPixelAt (x, eyeY);
+            EXPECT_GT (iris.getBrightness(), between.getBrightness() + 0.2f) << x;
+        }
+        // The head fills the orb's square at the cat level: dark at its centre, the backdrop outside it.
+        const auto orb = orbBounds (1410, 708, 1.0f);
+        EXPECT_LT (image->getPixelAt (orb.getCentreX(), orb.getCentreY() + 60).getBrightness(), 0.15f);
+        EXPECT_GT (image->getPixelAt (orb.getX() - 80, orb.getCentreY() + 60).getBrightness(), 0.15f);
+    }
+
+    // The base level's sphere lies where the orb sits at that level, with a bright rim.
+    const auto orb = orbBounds (1410, 708, 0.0f);
+    const auto rim = images.base.getPixelAt (orb.getCentreX(), orb.getBottom() - 2);
+    const auto outside = images.base.getPixelAt (orb.getCentreX(), orb.getBottom() + 40);
+    EXPECT_GT (rim.getBrightness(), outside.getBrightness() + 0.3f);
+}
