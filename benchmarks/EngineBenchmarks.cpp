@@ -128,6 +128,8 @@ BENCHMARK (BaseLevelDrop)->Unit (benchmark::kMillisecond);
 BENCHMARK (CatLevelDropWithModulation)->Unit (benchmark::kMillisecond);
 BENCHMARK (CatLevelGranularFullEffects)->Unit (benchmark::kMillisecond);
 
+int measureIdleWindowCpu (double seconds); // EditorBenchmarks.cpp
+
 int main (int argc, char** argv)
 {
     // Keep the benchmark's per-user files out of the real home folder.
@@ -152,6 +154,14 @@ int main (int argc, char** argv)
             }
         home.deleteRecursively();
         return 2;
+    }
+
+    // zorvel-benchmarks --idle-cpu SECONDS: the open window's idle cost (needs an X display).
+    if (argc == 3 && juce::String (argv[1]) == "--idle-cpu")
+    {
+        const int result = measureIdleWindowCpu (juce::String (argv[2]).getDoubleValue());
+        home.deleteRecursively();
+        return result;
     }
 
     benchmark::Initialize (&argc, argv);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <thread>
 
 using namespace zorvel;
@@ -138,8 +139,12 @@ TEST (EditorConstruction, OpeningAndClosingManyTimesWhileTheEngineRuns)
         }
     });
 
+    // The heap in use once the class library's caches (fonts, images) are warm, and at the end.
+    size_t warm = 0;
     for (int i = 0; i < 100; ++i)
     {
+        if (i == 10)
+            warm = mallinfo2().uordblks;
         if (i == 50)
             test::setLevel (p, Level::cat);
         ZorvelAudioProcessorEditor editor (p);
@@ -147,11 +152,16 @@ TEST (EditorConstruction, OpeningAndClosingManyTimesWhileTheEngineRuns)
         juce::Image image (juce::Image::RGB, editor.getWidth(), editor.getHeight(), false);
         juce::Graphics g (image);
         editor.paintEntireComponent (g, false);
+        // As in a host, the message loop runs between windows (it delivers what the last one posted).
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
     }
+    const size_t end = mallinfo2().uordblks;
 
     running = false;
     audio.join();
     EXPECT_EQ (p.requestCounter.load(), 0u);
+    // A window that kept anything after closing would grow the heap by its size with every opening.
+    EXPECT_LT (end, warm + 512 * 1024) << "heap in use: " << warm << " bytes after 10 windows, " << end << " after 100";
 }
 
 //==============================================================================

@@ -80,7 +80,7 @@ ZorvelAudioProcessorEditor::ZorvelAudioProcessorEditor (ZorvelAudioProcessor& p)
       navLeftButton (accentIcon (BinaryData::NavLeft_svg, BinaryData::NavLeft_svgSize)),
       navRightButton (accentIcon (BinaryData::NavRight_svg, BinaryData::NavRight_svgSize))
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     const bool catLevel = audioProcessor.whiskelModeActive.load();
 
     tooltipWindow.setOpaque (false);
@@ -557,15 +557,20 @@ void ZorvelAudioProcessorEditor::timerCallback()
     if (gyrabbleMode || gyrabbleScoreFlashTicks > 0 || gyrabbleDisplayedScore != gyrabbleCurrentScore)
         updateGyrabbleScoreDisplay();
 
-    std::optional<zorvel::controls::PointerState> pointer;
-    knobs.forEach ([&pointer] (int, DualModeKnob& knob)
+    // The knobs are the window's own children: one is showing when the window is and it is
+    // visible (asking each knob would ask the window system each time). The mouse matters only
+    // to an open value box (a press outside closes it), so an idle window does not ask for it.
+    if (isShowing())
     {
-        if (! knob.isShowing())
-            return;
-        if (! pointer)
-            pointer = zorvel::controls::PointerState::readNow();
-        knob.pollUiState (*pointer);
-    });
+        bool boxOpen = false;
+        knobs.forEach ([&boxOpen] (int, DualModeKnob& knob) { boxOpen = boxOpen || (knob.isVisible() && knob.valueEditor.isVisible()); });
+        const auto pointer = boxOpen ? zorvel::controls::PointerState::readNow() : zorvel::controls::PointerState {};
+        knobs.forEach ([&pointer] (int, DualModeKnob& knob)
+        {
+            if (knob.isVisible())
+                knob.pollUiState (pointer);
+        });
+    }
 
     const bool catLevel = audioProcessor.whiskelModeActive.load();
     syncAlternates (catLevel);

@@ -139,6 +139,10 @@ void WindowPainter::paint (juce::Graphics& g, int width, int height, const Windo
     if (width <= 0 || height <= 0)
         return;
 
+    ++paints;
+    if (g.getClipBounds().contains (juce::Rectangle<int> (width, height)))
+        ++wholeWindowPaints;
+
     const float scale = juce::jlimit (1.0f, 8.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
     const bool gameVisuals = look.gameLook && look.catLevel;
 

@@ -52,8 +52,11 @@ public:
     /** Paints the window's own layer, width x height points, with the look. */
     void paint (juce::Graphics&, int width, int height, const WindowLook&);
 
-    /** How often the composed layers were drawn afresh (for tests and benchmarks). */
+    /** How often the composed layers were drawn afresh, how often the window's layer was
+        painted, and how often over the whole window (for tests and benchmarks). */
     int getCompositionCount() const noexcept { return compositions; }
+    int getPaintCount() const noexcept { return paints; }
+    int getWholeWindowPaintCount() const noexcept { return wholeWindowPaints; }
 
     const WindowBackgrounds& getBackgrounds() const noexcept { return backgrounds; }
 
@@ -81,6 +84,6 @@ private:
     juce::Image composed;
     Key composedKey;
     int overlayWidth = 0, overlayHeight = 0;
-    int compositions = 0;
+    int compositions = 0, paints = 0, wholeWindowPaints = 0;
 };
 } // namespace zorvel::editor
