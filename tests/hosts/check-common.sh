@@ -62,3 +62,16 @@ stop_background() {
         if [ -n "${KEEP_WORK:-}" ]; then echo "-- kept $WORK" >&2; else rm -rf "$WORK"; fi
     fi
 }
+
+# private_work_folder PREFIX: a fresh work folder ($WORK), removed with the background
+# programs on exit, holding private user folders (the instrument reads its per-user
+# mode file from HOME): without a mode file it starts at the base level.
+private_work_folder() {
+    WORK=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX") || fail "cannot create a temporary folder"
+    trap stop_background EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    mkdir -p "$WORK/home" "$WORK/config" "$WORK/cache" "$WORK/runtime"
+    chmod 700 "$WORK/runtime"
+    export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache" XDG_RUNTIME_DIR="$WORK/runtime"
+}

@@ -83,15 +83,8 @@ esac
 
 require_tools xdotool import convert timeout
 [ -n "${DISPLAY:-}" ] || skip "no X display (run it through tests/window/run-with-xvfb.sh)"
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/zorvel-editor-check.XXXXXX") || fail "cannot create a temporary folder"
-trap stop_background EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-# Private user folders: the instrument opens at the base level (no mode file).
-mkdir -p "$WORK/home" "$WORK/config" "$WORK/cache" "$WORK/runtime"
-chmod 700 "$WORK/runtime"
-export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache" XDG_RUNTIME_DIR="$WORK/runtime"
+# Private user folders: the instrument opens at the base level.
+private_work_folder zorvel-editor-check
 unset WAYLAND_DISPLAY JACK_PROMISCUOUS_SERVER
 note "X display $DISPLAY"
 

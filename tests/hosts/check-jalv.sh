@@ -69,16 +69,8 @@ BUNDLE_GIVEN=$BUNDLE
 BUNDLE=$(cd "$BUNDLE" 2>/dev/null && pwd) || fail "bundle folder $BUNDLE_GIVEN not found"
 [ -f "$BUNDLE/manifest.ttl" ] || fail "$BUNDLE has no manifest.ttl"
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/zorvel-jalv.XXXXXX") || fail "cannot create a temporary folder"
-trap stop_background EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-# Private user folders (the instrument reads its per-user mode file from HOME),
-# and only the built bundle on the LV2 search path.
-mkdir -p "$WORK/home" "$WORK/config" "$WORK/cache" "$WORK/runtime"
-chmod 700 "$WORK/runtime"
-export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache" XDG_RUNTIME_DIR="$WORK/runtime"
+# Private user folders, and only the built bundle on the LV2 search path.
+private_work_folder zorvel-jalv
 unset DISPLAY WAYLAND_DISPLAY JACK_PROMISCUOUS_SERVER
 LV2_PATH=$(dirname "$BUNDLE")
 export LV2_PATH
