@@ -67,6 +67,7 @@ void setComboColours (juce::ComboBox& box)
 ZorvelAudioProcessorEditor::ZorvelAudioProcessorEditor (ZorvelAudioProcessor& p)
     : AudioProcessorEditor (p),
       audioProcessor (p),
+      constructionLock (std::in_place, p.getPatchLock()),
       polled (p.apvts),
       painter (WindowBackgrounds::loadEmbedded()),
       knobs (p),
@@ -87,8 +88,6 @@ ZorvelAudioProcessorEditor::ZorvelAudioProcessorEditor (ZorvelAudioProcessor& p)
     levelFade.startAt (catLevel);
 
     {
-        // A host thread may restore the state while the window opens.
-        const juce::ScopedLock lock (audioProcessor.getPatchLock());
         const auto settings = readBackEditorSettings (audioProcessor.apvts.state, catLevel);
         sparksOn = settings.sparksOn;
         gyrabbleVoiceoversOn = settings.gyrabbleVoiceoversOn;
@@ -130,6 +129,7 @@ ZorvelAudioProcessorEditor::ZorvelAudioProcessorEditor (ZorvelAudioProcessor& p)
     applyUiScale (uiScalePercent);
     setResizable (false, false);
     restartTimerForLevel();
+    constructionLock.reset();
 }
 
 ZorvelAudioProcessorEditor::~ZorvelAudioProcessorEditor() = default;

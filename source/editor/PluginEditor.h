@@ -18,6 +18,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
+
 class ZorvelAudioProcessor;
 
 /** The instrument's window. It is where the pieces meet: the sixty knobs of the knob
@@ -119,6 +121,9 @@ public:
     ZorvelAudioProcessor& audioProcessor;
 
 private:
+    /** Held while the window is built: the knobs and the read-back read the state tree, which a
+        host thread may replace at the same moment (a state restore takes this lock too). */
+    std::optional<juce::ScopedLock> constructionLock;
     zorvel::editor::SharedInterfaceLook interfaceLook;
     zorvel::editor::PolledParameters polled;
 
