@@ -253,6 +253,8 @@ private:
 };
 } // namespace
 
+int measureIdleWindowCpu (double seconds); // EditorBenchmarks.cpp
+
 int main (int argc, char** argv)
 {
     // Keep the benchmark's per-user files out of the real home folder.
@@ -294,6 +296,14 @@ int main (int argc, char** argv)
             std::printf ("frames %lld\n", (long long) frames);
             result = 0;
         }
+        home.deleteRecursively();
+        return result;
+    }
+
+    // zorvel-benchmarks --idle-cpu SECONDS: the open window's idle cost (needs an X display).
+    if (argc == 3 && juce::String (argv[1]) == "--idle-cpu")
+    {
+        const int result = measureIdleWindowCpu (juce::String (argv[2]).getDoubleValue());
         home.deleteRecursively();
         return result;
     }

@@ -57,6 +57,15 @@ juce::Rectangle<int> drawnArea (const juce::Image& image)
 
 bool isBlank (const juce::Image& image) { return drawnArea (image).isEmpty(); }
 
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return count;
+}
+
 const juce::Point<float> discOnly { 90.0f, 50.0f };   // inside the disc, outside the head and its glow
 const juce::Point<float> discBody { 50.0f, 75.0f };   // below the centre, away from an upright pointer
 const juce::Point<float> upright { 50.0f, 20.0f };    // on the pointer at sliderPos 0.5
@@ -216,4 +225,43 @@ TEST (KnobLookAndFeel, OddBoxesAndAMissingHeadDrawSafely)
         broken.drawRotarySlider (g, 0, 0, 100, 100, 0.5f, startAngle, endAngle, slider);
     }
     EXPECT_TRUE (isBlank (image));
+}
+
+TEST (KnobLookAndFeel, TheHeadIsDrawnOncePerSizeAndColourAndTurnedForEveryAngle)
+{
+    Painter p;
+    p.set (kp::catMix, 1.0);
+    const auto first = p.draw (0.5f);
+    const int builds = p.lookAndFeel.getHeadPictureBuildCount();
+    EXPECT_EQ (builds, 1);
+
+    // Half way the head stands upright: the same picture at the same place; other angles turn it.
+    const auto again = p.draw (0.5f);
+    for (const auto point : { inHead (60.8f, 100.0f), inHead (60.8f, 20.0f), inHead (15.0f, 60.0f) })
+        EXPECT_EQ (at (first, point), at (again, point));
+    const auto turned = p.draw (0.0f);
+    p.draw (1.0f);
+    EXPECT_EQ (p.lookAndFeel.getHeadPictureBuildCount(), builds) << "turning needs no new picture";
+    EXPECT_GT (differingPixels (first, turned), 500);
+
+    // The chin lies where the drawing has it: opaque head grey inside, nothing far outside.
+    EXPECT_GT (at (first, inHead (60.8f, 100.0f)).getAlpha(), 240);
+    EXPECT_EQ (at (first, { 50.0f, 4.0f }).getAlpha(), 0);
+
+    p.set (kp::visualScale, 0.5);
+    p.draw (0.5f);
+    EXPECT_EQ (p.lookAndFeel.getHeadPictureBuildCount(), builds + 1);
+    p.set (kp::outlineColour, (juce::int64) 0xffff8800);
+    p.draw (0.2f);
+    p.draw (0.7f);
+    EXPECT_EQ (p.lookAndFeel.getHeadPictureBuildCount(), builds + 2);
+
+    // A graphics context that draws at twice the density gets a picture of its own density.
+    juce::Image sharp (juce::Image::ARGB, 200, 200, true);
+    {
+        juce::Graphics g (sharp);
+        g.addTransform (juce::AffineTransform::scale (2.0f));
+        p.lookAndFeel.drawRotarySlider (g, 0, 0, 100, 100, 0.5f, startAngle, endAngle, p.slider);
+    }
+    EXPECT_EQ (p.lookAndFeel.getHeadPictureBuildCount(), builds + 3);
 }

@@ -54,6 +54,22 @@ TEST (ZorvLogo, TitleAndLogoSoundFollowTheLevel)
     for (int x = 0; x < 200; ++x)
         lit += image.getPixelAt (x, 25).getAlpha() > 0 ? 1 : 0;
     EXPECT_GT (lit, 40);
+
+    // Drawn once per title and size: the game level's title is a new picture, a repaint is not.
+    const int builds = logo.getLetteringBuildCount();
+    zorvel::test::snapshot (logo);
+    EXPECT_EQ (logo.getLetteringBuildCount(), builds);
+    zorvel::test::setLevel (processor, Level::cat);
+    const auto cat = zorvel::test::snapshot (logo);
+    EXPECT_EQ (logo.getLetteringBuildCount(), builds + 1);
+    logo.setBounds (0, 0, 400, 100);
+    zorvel::test::snapshot (logo);
+    EXPECT_EQ (logo.getLetteringBuildCount(), builds + 2);
+    int differing = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 200; ++x)
+            differing += cat.getPixelAt (x, y) != image.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_GT (differing, 200) << "another title, another lettering";
 }
 
 TEST (ZorvIconButton, ClicksHoverAndAccentColour)

@@ -397,3 +397,21 @@ TEST_F (MiniDisplay, CatSampleShowsItsRegionOnceAcrossTheWidth)
         EXPECT_FALSE (nearPoint (flat, 3.5f + t * (w - 6.0f), centre - 12.0f, isWaveColour)) << t;
     }
 }
+
+TEST_F (MiniDisplay, RepaintsOnlyWhenWhatItDrawsChanged)
+{
+    EXPECT_TRUE (display->drawnValuesChanged()) << "never painted yet";
+    paintAlone (*display);
+    EXPECT_FALSE (display->drawnValuesChanged());
+
+    // The drop time does not change the picture; the curve, its family and the waveform do.
+    set ("dropTime", 5.0f);
+    EXPECT_FALSE (display->drawnValuesChanged());
+    for (const auto& [id, value] : { std::pair { "curve", 0.3f }, { "dropShape", 2.0f }, { "waveform", 12.0f } })
+    {
+        set (id, value);
+        EXPECT_TRUE (display->drawnValuesChanged()) << id;
+        paintAlone (*display);
+        EXPECT_FALSE (display->drawnValuesChanged()) << id;
+    }
+}

@@ -974,17 +974,275 @@ def about_picture():
     return image.resize(ABOUT_SIZE, Image.LANCZOS)
 
 
+# The three window backgrounds, 1410 x 708 (the window at 200 %, so they stay sharp
+# at every size). The window lays its widgets out on a grid of 470 x 236 units
+# (3 px each here); the artwork frames them: two bays behind the knob columns,
+# the orb's body where the orb sits at each level (the base level's sphere lower
+# down, the cat level's cat head higher up, with its eyes exactly where the orb
+# lights the cat's eyes and where the sparks leave from), and nothing busy behind
+# the page title and the mini display.
+
+SS = 2                                   # drawn at twice the size, then reduced
+UNIT = BACKGROUND_SIZE[0] / 470.0        # px per design unit
+ORB_SIZE = 124 * UNIT
+ORB_CENTRE_BASE = (0.5 * BACKGROUND_SIZE[0], 0.445 * BACKGROUND_SIZE[1])
+ORB_CENTRE_CAT = (0.5 * BACKGROUND_SIZE[0], 0.306 * BACKGROUND_SIZE[1])
+CAT_EYES = [(0.45 * BACKGROUND_SIZE[0], 0.277 * BACKGROUND_SIZE[1]),
+            (0.55 * BACKGROUND_SIZE[0], 0.277 * BACKGROUND_SIZE[1])]
+KNOB_BAYS = [(60, 21, 88, 202), (322, 21, 88, 202)]   # design units, around the knob slots
+
+
+class Canvas:
+    """A float RGB canvas at SS times the background size, in background pixels."""
+
+    def __init__(self, pixels):
+        self.pixels = pixels.astype(np.float64)
+        self.height, self.width = self.pixels.shape[:2]
+        y, x = np.mgrid[0:self.height, 0:self.width].astype(np.float64)
+        self.x, self.y = x / SS, y / SS             # coordinates in background pixels
+
+    def mask(self, draw_fn, blur=0.0):
+        """A 0..1 coverage map drawn by draw_fn(ImageDraw, scale) on an L image."""
+        layer = Image.new('L', (self.width, self.height), 0)
+        draw_fn(ImageDraw.Draw(layer), SS)
+        if blur > 0:
+            layer = layer.filter(ImageFilter.GaussianBlur(blur * SS))
+        return np.asarray(layer, dtype=np.float64) / 255.0
+
+    def paint(self, coverage, colour, opacity=1.0):
+        a = np.clip(coverage * opacity, 0.0, 1.0)[..., None]
+        self.pixels = self.pixels * (1 - a) + np.array(colour, dtype=np.float64)[None, None, :] * a
+
+    def add(self, coverage, colour, strength=1.0):
+        self.pixels += (coverage * strength)[..., None] * np.array(colour, dtype=np.float64)[None, None, :]
+
+    def glow(self, cx, cy, radius, colour, strength):
+        d = np.sqrt((self.x - cx) ** 2 + (self.y - cy) ** 2) / radius
+        self.paint(np.exp(-d * d), colour, strength)
+
+    def image(self):
+        big = Image.fromarray(np.clip(np.round(self.pixels), 0, 255).astype(np.uint8), 'RGB')
+        return big.resize(BACKGROUND_SIZE, Image.LANCZOS)
+
+
+def base_canvas(stops, angle=90.0):
+    width, height = BACKGROUND_SIZE
+    return Canvas(np.asarray(gradient_image((width * SS, height * SS), stops, angle=angle), dtype=np.float64))
+
+
+def stars(canvas, rs, count, tints, top=0.0, bottom=0.62, size=1.0, brightness=(0.25, 0.8)):
+    width, height = BACKGROUND_SIZE
+    points = [(rs.uniform(0, width), rs.uniform(top * height, bottom * height), size * rs.uniform(0.5, 1.4) ** 2,
+               tints[rs.randint(0, len(tints))], rs.uniform(*brightness)) for _ in range(count)]
+
+    def draw(d, s):
+        for x, y, r, _, shade in points:
+            d.ellipse([(x - r) * s, (y - r) * s, (x + r) * s, (y + r) * s], fill=int(255 * shade))
+    dots = canvas.mask(draw)
+    halo = canvas.mask(draw, blur=2.5)
+    tint = np.array(tints[0], dtype=np.float64)
+    canvas.add(dots, tint, 1.0)
+    canvas.add(halo, tint, 0.6)
+
+
+def floor_grid(canvas, colour, strength, horizon=0.64, lines=15, rows=9):
+    """A perspective grid on the lower part of the window, fading toward its horizon."""
+    width, height = BACKGROUND_SIZE
+    vx, vy = 0.5 * width, horizon * height
+
+    def draw(d, s):
+        for i in range(-lines, lines + 1):
+            x_end = vx + i * width / lines * 1.4
+            d.line([(vx * s, vy * s), (x_end * s, height * s)], fill=255, width=int(1.2 * s))
+        for k in range(1, rows + 1):
+            t = (k / rows) ** 2.2
+            y = vy + t * (height - vy)
+            d.line([(0, y * s), (width * s, y * s)], fill=255, width=int(1.2 * s))
+    grid = canvas.mask(draw)
+    fade = np.clip((canvas.y - vy) / (height - vy), 0.0, 1.0) ** 1.3
+    canvas.add(grid * fade, colour, strength)
+    canvas.add(canvas.mask(draw, blur=3.0) * fade, colour, strength * 0.8)
+
+
+def knob_bays(canvas, fill, edge, fill_opacity, edge_strength):
+    def rect(d, s, shrink=0.0):
+        for bx, by, bw, bh in KNOB_BAYS:
+            x0, y0, x1, y1 = bx * UNIT + shrink, by * UNIT + shrink, (bx + bw) * UNIT - shrink, (by + bh) * UNIT - shrink
+            d.rounded_rectangle([x0 * s, y0 * s, x1 * s, y1 * s], radius=(14 * UNIT - shrink) * s, fill=255)
+    inside = canvas.mask(lambda d, s: rect(d, s))
+    inner = canvas.mask(lambda d, s: rect(d, s, 2.0))
+    canvas.paint(inside, fill, fill_opacity)
+    canvas.add(np.clip(inside - inner, 0, 1), edge, edge_strength)
+    canvas.add(canvas.mask(lambda d, s: rect(d, s), blur=10.0) * (1 - inner), edge, edge_strength * 0.35)
+
+
+def base_sphere(canvas, centre, radius):
+    """The base level's orb: a dark glass sphere lit from the upper left with a cyan rim."""
+    cx, cy = centre
+    dx, dy = (canvas.x - cx) / radius, (canvas.y - cy) / radius
+    r2 = dx * dx + dy * dy
+    inside = np.clip((1.0 - np.sqrt(r2)) * radius * SS, 0.0, 1.0)   # anti-aliased disc
+    nz = np.sqrt(np.clip(1.0 - r2, 0.0, 1.0))
+    light = np.clip(-0.45 * dx - 0.55 * dy + 0.7 * nz, 0.0, 1.0)
+    body = np.array([6.0, 16.0, 30.0])[None, None, :] * (1 - light[..., None]) + np.array([24.0, 74.0, 112.0])[None, None, :] * light[..., None]
+    a = inside[..., None]
+    canvas.pixels = canvas.pixels * (1 - a) + body * a
+    rim = np.clip(1.0 - nz, 0.0, 1.0) ** 3 * inside
+    canvas.add(rim, (75, 224, 255), 0.75)
+    spec = np.exp(-(((dx + 0.36) / 0.22) ** 2 + ((dy + 0.44) / 0.13) ** 2)) * inside
+    canvas.add(spec, (200, 240, 255), 0.55)
+
+    # The instrument's sign inside: one drop falling along its curve, faint.
+    def curve(d, s):
+        points = []
+        for i in range(61):
+            t = i / 60.0
+            points.append(((cx - 0.52 * radius + 1.04 * radius * t) * s, (cy - 0.32 * radius + 0.72 * radius * (1 - math.exp(-4.2 * t)) / (1 - math.exp(-4.2))) * s))
+        d.line(points, fill=255, width=int(3 * s), joint='curve')
+    canvas.add(canvas.mask(curve) * inside, (75, 224, 255), 0.16)
+    canvas.add(canvas.mask(curve, blur=5.0) * inside, (75, 224, 255), 0.16)
+
+    def ring(d, s, width):
+        d.ellipse([(cx - radius) * s, (cy - radius) * s, (cx + radius) * s, (cy + radius) * s], outline=255, width=int(width * s))
+    canvas.add(canvas.mask(lambda d, s: ring(d, s, 2)), (75, 224, 255), 0.55)
+    canvas.add(canvas.mask(lambda d, s: ring(d, s, 6), blur=9.0), (75, 224, 255), 0.5)
+
+
+def cat_head(canvas, rim, rim_strength, eye_colour, eye_strength, face=(13, 7, 21), inner_ear=(58, 18, 56)):
+    """The cat head under the cat level's orb: a dark silhouette with a glowing rim, its
+    eyes where the orb lights them, a small nose and whiskers."""
+    cx = 0.5 * BACKGROUND_SIZE[0]
+    (lx, ey), (rx, _) = CAT_EYES
+    spacing = rx - lx                       # 141 px between the eyes
+    u = spacing / 141.0
+    face_cy = ey + 40 * u
+
+    def ear(side, scale=1.0):
+        points = [(cx + side * 168 * u, face_cy - 52 * u), (cx + side * 150 * u, face_cy - 176 * u),
+                  (cx + side * 136 * u, face_cy - 186 * u), (cx + side * 122 * u, face_cy - 180 * u),
+                  (cx + side * 52 * u, face_cy - 134 * u)]
+        if scale != 1.0:
+            mx = sum(p[0] for p in points) / len(points)
+            my = sum(p[1] for p in points) / len(points)
+            points = [(mx + (x - mx) * scale, my + (y - my) * scale) for x, y in points]
+        return points
+
+    def face_outline(grow):
+        # Wider below the eyes than above: the cheeks.
+        points = []
+        for i in range(180):
+            t = 2.0 * math.pi * i / 180
+            st = math.sin(t)
+            rx = 184 * u * (1.0 + 0.05 * max(0.0, st)) + grow
+            ry = (150 * u if st < 0 else 136 * u) + grow
+            points.append((cx + rx * math.cos(t), face_cy + ry * st))
+        return points
+
+    def head(d, s, grow=0.0):
+        d.polygon([(x * s, y * s) for x, y in face_outline(grow)], fill=255)
+        for side in (-1, 1):
+            points = ear(side)
+            d.polygon([(x * s, y * s) for x, y in points], fill=255)
+            if grow > 0:
+                d.line([(x * s, y * s) for x, y in points + [points[0]]], fill=255, width=int(2 * grow * s), joint='curve')
+
+    silhouette = canvas.mask(head)
+    outline = np.clip(canvas.mask(lambda d, s: head(d, s, 3.0)) - silhouette, 0.0, 1.0)
+    canvas.add(canvas.mask(lambda d, s: head(d, s, 4.0), blur=14.0) * (1 - silhouette), rim, rim_strength * 0.55)
+    canvas.paint(silhouette, face)
+    canvas.add(outline, rim, rim_strength)
+
+    def inner_ears(d, s):
+        for side in (-1, 1):
+            d.polygon([(x * s, y * s) for x, y in ear(side, 0.58)], fill=255)
+    canvas.paint(canvas.mask(inner_ears, blur=2.0), inner_ear, 0.9)
+
+    # Eyes: almond sockets with a dim iris and a slit; the orb draws the bright eyes on them.
+    def sockets(d, s):
+        for ex in (lx, rx):
+            d.ellipse([(ex - 31 * u) * s, (ey - 19 * u) * s, (ex + 31 * u) * s, (ey + 19 * u) * s], fill=255)
+    canvas.paint(canvas.mask(sockets), (4, 2, 8))
+    canvas.add(canvas.mask(sockets, blur=8.0), eye_colour, eye_strength * 0.25)
+
+    def irises(d, s):
+        for ex in (lx, rx):
+            d.ellipse([(ex - 22 * u) * s, (ey - 15 * u) * s, (ex + 22 * u) * s, (ey + 15 * u) * s], fill=255)
+    canvas.add(canvas.mask(irises, blur=1.0), eye_colour, eye_strength)
+
+    def pupils(d, s):
+        for ex in (lx, rx):
+            d.ellipse([(ex - 4 * u) * s, (ey - 14 * u) * s, (ex + 4 * u) * s, (ey + 14 * u) * s], fill=255)
+    canvas.paint(canvas.mask(pupils), (6, 4, 12))
+
+    ny = ey + 58 * u
+
+    def nose(d, s):
+        d.polygon([((cx - 13 * u) * s, ny * s), ((cx + 13 * u) * s, ny * s), (cx * s, (ny + 12 * u) * s)], fill=255)
+    canvas.paint(canvas.mask(nose, blur=0.8), (235, 110, 190), 0.85)
+
+    def mouth(d, s):
+        for side in (-1, 1):
+            points = [(cx * s, (ny + 12 * u) * s), ((cx + side * 10 * u) * s, (ny + 24 * u) * s),
+                      ((cx + side * 22 * u) * s, (ny + 20 * u) * s)]
+            d.line(points, fill=255, width=int(2.4 * s), joint='curve')
+    canvas.add(canvas.mask(mouth), rim, 0.35)
+
+    def whiskers(d, s):
+        for side in (-1, 1):
+            for k, (y0, y1) in enumerate(((ny + 6 * u, ny - 14 * u), (ny + 14 * u, ny + 12 * u), (ny + 22 * u, ny + 38 * u))):
+                x0, x1 = cx + side * 44 * u, cx + side * (236 + 8 * k) * u
+                d.line([(x0 * s, y0 * s), (((x0 + x1) / 2) * s, ((y0 + y1) / 2 - 4 * u) * s), (x1 * s, y1 * s)],
+                       fill=255, width=int(2 * s), joint='curve')
+    canvas.add(canvas.mask(whiskers), (205, 180, 235), 0.45)
+    canvas.add(canvas.mask(whiskers, blur=3.0), rim, 0.25)
+
+
+def zorvel_background():
+    rs = np.random.RandomState(1410708)
+    c = base_canvas([(0.0, (5, 9, 22)), (0.55, (9, 24, 44)), (1.0, (5, 12, 27))])
+    c.glow(*ORB_CENTRE_BASE, 0.55 * BACKGROUND_SIZE[0], (26, 96, 150), 0.38)
+    stars(c, rs, 240, [(150, 210, 255), (255, 255, 255)], brightness=(0.15, 0.55))
+    floor_grid(c, (75, 224, 255), 0.12)
+    knob_bays(c, (14, 34, 56), (75, 224, 255), 0.45, 0.22)
+    base_sphere(c, ORB_CENTRE_BASE, ORB_SIZE / 2)
+    return c.image()
+
+
+def whiskel_background():
+    rs = np.random.RandomState(708141)
+    c = base_canvas([(0.0, (20, 7, 34)), (0.6, (46, 15, 60)), (1.0, (17, 6, 29))])
+    c.glow(ORB_CENTRE_CAT[0], ORB_CENTRE_CAT[1] + 20, 0.5 * BACKGROUND_SIZE[0], (130, 44, 130), 0.34)
+    stars(c, rs, 200, [(255, 190, 240), (255, 255, 255)], brightness=(0.15, 0.5))
+    floor_grid(c, (255, 90, 220), 0.09)
+    knob_bays(c, (34, 12, 46), (255, 121, 232), 0.45, 0.2)
+    cat_head(c, rim=(110, 200, 255), rim_strength=0.8, eye_colour=(70, 170, 255), eye_strength=0.45)
+    return c.image()
+
+
+def gyrabble_background():
+    rs = np.random.RandomState(470236)
+    c = base_canvas([(0.0, (24, 6, 62)), (0.45, (118, 18, 108)), (0.8, (206, 70, 68)), (1.0, (246, 160, 58))], angle=35.0)
+    cx, cy = ORB_CENTRE_CAT
+
+    # Sunburst behind the head.
+    angle = np.arctan2(c.y - cy, c.x - cx)
+    rays = (np.cos(angle * 12.0) > 0.35).astype(np.float64)
+    reach = np.exp(-np.sqrt((c.x - cx) ** 2 + (c.y - cy) ** 2) / (0.55 * BACKGROUND_SIZE[0]))
+    c.add(rays * reach, (255, 220, 160), 0.12)
+    c.glow(cx, cy, 0.28 * BACKGROUND_SIZE[0], (255, 150, 230), 0.35)
+
+    stars(c, rs, 150, [(255, 250, 200), (255, 255, 255)], brightness=(0.35, 0.9), size=1.3, bottom=0.7)
+    floor_grid(c, (90, 240, 255), 0.28, horizon=0.6, lines=18, rows=11)
+    knob_bays(c, (30, 6, 40), (255, 230, 120), 0.5, 0.3)
+    cat_head(c, rim=(255, 225, 120), rim_strength=0.95, eye_colour=(120, 255, 220), eye_strength=0.6,
+             face=(20, 6, 30), inner_ear=(120, 30, 90))
+    return c.image()
+
+
 def pictures(out):
-    save_png(gradient_image(BACKGROUND_SIZE, [(0.0, (9, 14, 30)), (0.55, (14, 34, 58)), (1.0, (10, 22, 38))],
-                            glow=(0.5, 0.38, 0.42, (40, 120, 160), 0.35)),
-             os.path.join(out, 'ZorvBackground.png'))
-    save_png(gradient_image(BACKGROUND_SIZE, [(0.0, (30, 12, 44)), (0.6, (62, 22, 70)), (1.0, (24, 10, 34))],
-                            glow=(0.5, 0.4, 0.45, (150, 60, 140), 0.35)),
-             os.path.join(out, 'WhiskelBackground.png'))
-    save_png(gradient_image(BACKGROUND_SIZE, [(0.0, (20, 6, 60)), (0.45, (120, 20, 110)), (0.8, (220, 80, 70)),
-                                              (1.0, (250, 170, 60))], angle=35.0,
-                            glow=(0.5, 0.45, 0.4, (255, 121, 232), 0.25)),
-             os.path.join(out, 'GyrabbleMaxBackground.png'))
+    save_png(zorvel_background(), os.path.join(out, 'ZorvBackground.png'))
+    save_png(whiskel_background(), os.path.join(out, 'WhiskelBackground.png'))
+    save_png(gyrabble_background(), os.path.join(out, 'GyrabbleMaxBackground.png'))
     about_picture().save(os.path.join(out, 'GyrabbleAbout.jpg'), 'JPEG', quality=86, optimize=True)
 
 

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test:
 #   - the Release build with warnings as errors in our own code;
+#   - beside everything that follows, the leak check: the editor opened and closed 100
+#     times while the engine renders, under valgrind (no block may be lost);
 #   - beside the sanitizer checks (which spend most of their time in single-threaded
 #     fuzzing), a Debug build whose unit tests run with JUCE's assertions on;
 #   - the ThreadSanitizer state tests and both fuzzers (tools/sanitizer-checks.sh);
 #   - the real-host checks (label "hosts"), each retried once: they drive outside
-#     programs under load;
-#   - last, the Release unit tests, not retried: a unit test that fails, fails.
+#     programs under load (among them the editor in jalv.gtk3, in the Standalone and in
+#     our VST3 test host, each on a private Xvfb display);
+#   - last, the Release unit tests, not retried: a unit test that fails, fails (the window
+#     tests among them: the editor in real windows on a private Xvfb display).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +19,12 @@ failed=()
 
 tools/install-deps.sh --with-tests || exit 1
 tools/build.sh build Release -DZORVEL_WERROR=ON || exit 1
+
+echo "== Leak check (valgrind, in the background, log in build-leaks.log)"
+valgrind --leak-check=full --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect \
+    --error-exitcode=9 build/tests/zorvel-tests --gtest_filter='EditorConstruction.OpeningAndClosingManyTimesWhileTheEngineRuns' \
+    > build-leaks.log 2>&1 &
+leak_job=$!
 
 echo "== Debug build and unit tests (in the background, log in build-debug.log)"
 (
@@ -39,6 +49,15 @@ else
 fi
 
 (cd build && ctest --output-on-failure --parallel "$jobs" --timeout 900 -LE hosts) || failed+=("Release unit tests")
+
+if wait "$leak_job"; then
+    echo "== Leak check passed"
+    grep -E "definitely lost|All heap blocks were freed" build-leaks.log | tail -1
+else
+    failed+=("leak check")
+    echo "== Leak check failed:"
+    tail -80 build-leaks.log
+fi
 
 if [ ${#failed[@]} -ne 0 ]; then
     printf 'FAILED: %s\n' "${failed[@]}"

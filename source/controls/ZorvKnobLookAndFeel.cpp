@@ -17,6 +17,9 @@ void fillCircle (juce::Graphics& g, juce::Point<float> centre, float diameter, j
     g.fillEllipse (juce::Rectangle<float> (diameter, diameter).withCentre (centre));
 }
 
+// The widest glow pass reaches this far beyond the head's square (points).
+constexpr float glowMargin = 2.4f;
+
 juce::Rectangle<float> grownSquare (juce::Rectangle<float> square, float margin)
 {
     const auto grown = square.expanded (margin);
@@ -41,6 +44,43 @@ ZorvKnobLookAndFeel::ZorvKnobLookAndFeel (const void* catHeadSvg, size_t numByte
         headDrawable->replaceColour (juce::Colour (svgBlack), juce::Colour (headGrey));
     if (glowDrawable != nullptr)
         glowDrawable->replaceColour (juce::Colour (svgBlack), juce::Colour (glowCyan));
+}
+
+const juce::Image& ZorvKnobLookAndFeel::headPicture (float headSize, juce::uint32 outlineColour, float pixelScale)
+{
+    if (headImage.isValid() && headImageSize == headSize && headImageOutline == outlineColour && headImagePixelScale == pixelScale)
+        return headImage;
+
+    if (glowDrawable != nullptr && (tintedGlowDrawable == nullptr || tintedGlowColour != outlineColour))
+    {
+        tintedGlowDrawable = glowDrawable->createCopy();
+        tintedGlowDrawable->replaceColour (juce::Colour (glowCyan), juce::Colour (outlineColour));
+        tintedGlowColour = outlineColour;
+        ++tintedGlowBuilds;
+    }
+
+    const float side = headSize + 2.0f * glowMargin;
+    const int pixels = juce::jmax (1, (int) std::ceil (side * pixelScale));
+    headImage = juce::Image (juce::Image::ARGB, pixels, pixels, true);
+    {
+        juce::Graphics g (headImage);
+        g.addTransform (juce::AffineTransform::scale ((float) pixels / side));
+        const juce::Rectangle<float> head (glowMargin, glowMargin, headSize, headSize);
+
+        if (tintedGlowDrawable != nullptr)
+        {
+            struct Pass { float margin, opacity; };
+            for (const auto& pass : { Pass { glowMargin, 0.14f }, Pass { 1.9f, 0.22f }, Pass { 1.5f, 0.98f } })
+                tintedGlowDrawable->drawWithin (g, grownSquare (head, pass.margin), juce::RectanglePlacement::centred, pass.opacity);
+        }
+        headDrawable->drawWithin (g, head, juce::RectanglePlacement::centred, 1.0f);
+    }
+
+    headImageSize = headSize;
+    headImageOutline = outlineColour;
+    headImagePixelScale = pixelScale;
+    ++headPictureBuilds;
+    return headImage;
 }
 
 ZorvKnobLookAndFeel::~ZorvKnobLookAndFeel()
@@ -96,31 +136,41 @@ void ZorvKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int
         return;
 
     const float b = m * o;
-    juce::Graphics::ScopedSaveState state (g);
-    g.addTransform (juce::AffineTransform::rotation (angle, c.x, c.y));
-
     const float hs = 0.68f * d * look.visualScale;
-    const juce::Rectangle<float> head (c.x - hs * 0.5f, c.y - hs * 0.5f, hs, hs);
 
-    if (glowDrawable != nullptr)
     {
-        if (tintedGlowDrawable == nullptr || tintedGlowColour != look.outlineColour)
+        // The head and its glow as one picture (drawn afresh only for a new size or colour),
+        // turned to the angle once per new angle, and copied at whole device pixels.
+        const float pixelScale = juce::jlimit (1.0f, 8.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+        const auto& picture = headPicture (hs, look.outlineColour, pixelScale);
+        const float side = (float) picture.getWidth() * juce::MathConstants<float>::sqrt2 + 2.0f;
+        const auto deviceCentre = c * pixelScale;
+        const juce::Point<float> topLeft (std::floor (deviceCentre.x - 0.5f * side), std::floor (deviceCentre.y - 0.5f * side));
+        const auto centreInPicture = deviceCentre - topLeft;
+
+        if (turnedForBuild != headPictureBuilds || turnedAngle != angle || turnedCentre != centreInPicture)
         {
-            tintedGlowDrawable = glowDrawable->createCopy();
-            tintedGlowDrawable->replaceColour (juce::Colour (glowCyan), juce::Colour (look.outlineColour));
-            tintedGlowColour = look.outlineColour;
-            ++tintedGlowBuilds;
+            const int pixels = (int) std::ceil (side);
+            turnedImage = juce::Image (juce::Image::ARGB, pixels, pixels, true);
+            juce::Graphics tg (turnedImage);
+            tg.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+            tg.drawImageTransformed (picture, juce::AffineTransform::translation (-0.5f * (float) picture.getWidth(), -0.5f * (float) picture.getHeight())
+                                                  .rotated (angle)
+                                                  .translated (centreInPicture));
+            turnedAngle = angle;
+            turnedCentre = centreInPicture;
+            turnedForBuild = headPictureBuilds;
         }
 
-        if (tintedGlowDrawable != nullptr)
-        {
-            struct Pass { float margin, opacity; };
-            for (const auto& pass : { Pass { 2.4f, 0.14f }, Pass { 1.9f, 0.22f }, Pass { 1.5f, 0.98f } })
-                tintedGlowDrawable->drawWithin (g, grownSquare (head, pass.margin), juce::RectanglePlacement::centred, pass.opacity * b);
-        }
+        juce::Graphics::ScopedSaveState pictureState (g);
+        g.setOpacity (b);
+        g.drawImage (turnedImage, juce::Rectangle<float> (topLeft.x, topLeft.y, (float) turnedImage.getWidth(), (float) turnedImage.getHeight()) / pixelScale,
+                     juce::RectanglePlacement::stretchToFit);
     }
 
-    headDrawable->drawWithin (g, head, juce::RectanglePlacement::centred, b);
+    juce::Graphics::ScopedSaveState state (g);
+    g.addTransform (juce::AffineTransform::rotation (angle, c.x, c.y));
+    const juce::Rectangle<float> head (c.x - hs * 0.5f, c.y - hs * 0.5f, hs, hs);
 
     // Eyes: lit while the alternate is exposed, while the editor flashes them, or by modulation.
     const float q = look.modAmount;

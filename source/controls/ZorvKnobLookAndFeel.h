@@ -7,7 +7,10 @@
     rotating cat head with a tinted glow outline and lit eyes (the cat and game
     levels). Everything it knows about the knob comes from the slider's
     properties (KnobVisualProperties.h). Each knob owns its own instance, so the
-    tinted glow copy it caches is that knob's alone. */
+    tinted glow copy it caches is that knob's alone, and so is the picture of the
+    head with its glow, drawn once per size and outline colour and then turned to
+    the knob's angle (kept turned until the angle changes; the eyes are drawn over
+    it each time). */
 class ZorvKnobLookAndFeel : public zorvel::controls::InterfaceLookAndFeel
 {
 public:
@@ -23,6 +26,8 @@ public:
     bool hasCatHead() const noexcept { return headDrawable != nullptr; }
     /** How many times the tinted glow copy has been made (once per outline colour). */
     int getTintedGlowBuildCount() const noexcept { return tintedGlowBuilds; }
+    /** How many times the head's picture has been drawn (once per size and outline colour). */
+    int getHeadPictureBuildCount() const noexcept { return headPictureBuilds; }
 
     // The cat head drawing's own geometry: a square view box with two round eye holes.
     static constexpr float headViewSize = 121.6f;
@@ -36,6 +41,20 @@ private:
     std::unique_ptr<juce::Drawable> tintedGlowDrawable;
     juce::uint32 tintedGlowColour = 0;
     int tintedGlowBuilds = 0;
+
+    /** The head with its three glow passes, unturned, in device pixels. */
+    const juce::Image& headPicture (float headSize, juce::uint32 outlineColour, float pixelScale);
+    juce::Image headImage;
+    float headImageSize = 0.0f, headImagePixelScale = 0.0f;
+    juce::uint32 headImageOutline = 0;
+    int headPictureBuilds = 0;
+
+    /** That picture turned to an angle about a point at a device position: what a paint
+        copies while the knob's value, size and colour stay the same. */
+    juce::Image turnedImage;
+    float turnedAngle = 0.0f;
+    juce::Point<float> turnedCentre;
+    int turnedForBuild = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZorvKnobLookAndFeel)
 };

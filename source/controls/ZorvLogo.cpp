@@ -28,10 +28,36 @@ void ZorvLogo::mouseDown (const juce::MouseEvent& e)
 
 void ZorvLogo::paint (juce::Graphics& g)
 {
-    const float w = (float) getWidth(), h = (float) getHeight();
+    const auto title = titleText();
+    const float scale = juce::jlimit (1.0f, 8.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    if (getWidth() <= 0 || getHeight() <= 0)
+        return;
 
+    if (! lettering.isValid() || title != letteringTitle || getWidth() != letteringWidth || getHeight() != letteringHeight
+        || scale != letteringScale)
+    {
+        lettering = juce::Image (juce::Image::ARGB, juce::roundToInt ((float) getWidth() * scale),
+                                 juce::roundToInt ((float) getHeight() * scale), true);
+        juce::Graphics lg (lettering);
+        lg.addTransform (juce::AffineTransform::scale (scale));
+        paintLettering (lg, title, (float) getWidth(), (float) getHeight());
+        letteringTitle = title;
+        letteringWidth = getWidth();
+        letteringHeight = getHeight();
+        letteringScale = scale;
+        ++letteringBuilds;
+    }
+
+    if (scale == 1.0f)
+        g.drawImageAt (lettering, 0, 0);
+    else
+        g.drawImage (lettering, getLocalBounds().toFloat());
+}
+
+void ZorvLogo::paintLettering (juce::Graphics& g, const juce::String& title, float w, float h) const
+{
     juce::GlyphArrangement glyphs;
-    glyphs.addFittedText (zorvel::controls::interfaceFont (43.5f, juce::Font::bold), titleText(), 1.0f, 0.0f,
+    glyphs.addFittedText (zorvel::controls::interfaceFont (43.5f, juce::Font::bold), title, 1.0f, 0.0f,
                           w - 2.0f, h, juce::Justification::centred, 1, 0.72f);
     juce::Path outline;
     glyphs.createPath (outline);

@@ -24,5 +24,17 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
 
+    /** How often the lettering was drawn afresh (once per title, size and pixel density). */
+    int getLetteringBuildCount() const noexcept { return letteringBuilds; }
+
+private:
+    void paintLettering (juce::Graphics&, const juce::String& title, float width, float height) const;
+
+    juce::Image lettering;
+    juce::String letteringTitle;
+    int letteringWidth = 0, letteringHeight = 0;
+    float letteringScale = 0.0f;
+    int letteringBuilds = 0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZorvLogo)
 };

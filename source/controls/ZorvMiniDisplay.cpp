@@ -149,9 +149,20 @@ void ZorvMiniDisplay::mouseUp (const juce::MouseEvent&)
     flushEditsToUndoHistory();
 }
 
+ZorvMiniDisplay::DrawnValues ZorvMiniDisplay::currentValues() const
+{
+    return { juce::jlimit (0, 5, juce::roundToInt (parameterValue ("dropShape", 0.0f))),
+             juce::roundToInt (parameterValue ("waveform", 0.0f)), parameterValue ("curve", -0.75f) };
+}
+
+bool ZorvMiniDisplay::drawnValuesChanged() const
+{
+    return ! (currentValues() == painted);
+}
+
 void ZorvMiniDisplay::timerCallback()
 {
-    if (isShowing())
+    if (isShowing() && drawnValuesChanged())
         repaint();
 }
 
@@ -217,9 +228,10 @@ void ZorvMiniDisplay::paint (juce::Graphics& g)
         g.drawHorizontalLine (juce::roundToInt (h / 2.0f + 0.5f), 2.5f, w - 1.5f);
     }
 
-    const int shape = juce::jlimit (0, 5, juce::roundToInt (parameterValue ("dropShape", 0.0f)));
-    const int wave = juce::roundToInt (parameterValue ("waveform", 0.0f));
-    const float curve = parameterValue ("curve", -0.75f);
+    painted = currentValues();
+    const int shape = painted.shape;
+    const int wave = painted.wave;
+    const float curve = painted.curve;
     const float centre = h / 2.0f + 0.5f;
 
     juce::Path trajectory, trace;

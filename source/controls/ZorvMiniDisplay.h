@@ -26,6 +26,10 @@ public:
 
     bool isDragging() const noexcept { return dragging; }
 
+    /** Whether what it draws (curve family, curve, waveform) changed since its last paint:
+        the 100 ms timer repaints a showing display only then. */
+    bool drawnValuesChanged() const;
+
     /** Downward travel 0..1 of curve family `shape` (0..5) at progress t (0..1). */
     static float trajectoryTravel (int shape, float curve, float t);
     /** Oscillator shape `waveform` (0..9) at t, four cycles over 0..1; -1..1, up positive. */
@@ -51,6 +55,15 @@ private:
     juce::RangedAudioParameter* curveParameter = nullptr;
     bool timeIsDivision = false;   // which time parameter the press took, fixed for the whole drag
     bool dragging = false;
+
+    struct DrawnValues
+    {
+        int shape = -1, wave = -1;
+        float curve = 0.0f;
+        bool operator== (const DrawnValues& o) const noexcept { return shape == o.shape && wave == o.wave && curve == o.curve; }
+    };
+    DrawnValues currentValues() const;
+    DrawnValues painted;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZorvMiniDisplay)
 };

@@ -1,23 +1,205 @@
 #pragma once
 
+#include "controls/OrbAudition.h"
+#include "controls/ZorvAboutOverlay.h"
+#include "controls/ZorvDragButton.h"
+#include "controls/ZorvGyrabbleOverlay.h"
+#include "controls/ZorvIconButton.h"
+#include "controls/ZorvLogo.h"
+#include "controls/ZorvMiniDisplay.h"
+#include "controls/ZorvPopupLookAndFeel.h"
+#include "controls/ZorvSparkOverlay.h"
+#include "editor/EditorLayout.h"
+#include "editor/KnobSet.h"
+#include "editor/LevelFade.h"
+#include "editor/PolledParameters.h"
+#include "editor/SharedInterfaceLook.h"
+#include "editor/WindowPainter.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <optional>
 
 class ZorvelAudioProcessor;
 
-/** The instrument's window: a fixed 705 x 354 surface. */
-class ZorvelAudioProcessorEditor : public juce::AudioProcessorEditor
+/** The instrument's window. It is where the pieces meet: the sixty knobs of the knob
+    table, the page rules, the layout function, the window painter with its cached
+    background, the level cross-fade and the rules of its tick each live in their own
+    file; the window builds the widgets, wires their callbacks, applies what the pieces
+    decide and runs the tick that follows the processor (it registers no listener of
+    its own). Everything that must outlive a closed window lives in the processor's
+    state tree, read back when the window opens. Message thread only. */
+class ZorvelAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                   public juce::Timer
 {
 public:
-    static constexpr int baseWidth = 705;
-    static constexpr int baseHeight = 354;
+    using Page = zorvel::editor::Page;
+    static constexpr int baseWidth = zorvel::editor::baseWindowWidth;
+    static constexpr int baseHeight = zorvel::editor::baseWindowHeight;
 
     explicit ZorvelAudioProcessorEditor (ZorvelAudioProcessor&);
     ~ZorvelAudioProcessorEditor() override;
 
     void paint (juce::Graphics&) override;
+    void resized() override;
+    void timerCallback() override;
+
+    //==============================================================================
+    /** Sets the window to 100, 150 or 200 % (anything else is 100) and keeps the choice in the state tree. */
+    void applyUiScale (int percent);
+
+    /** The one page change: the page the level allows, the orb's eyes reset, the page shown. */
+    void setPage (Page page);
+
+    /** Shows the current page's knobs and widgets for the level and hides the rest; lays
+        the window out again and restores the stacking of buttons and overlays. */
+    void refreshPageVisibility();
+
+    /** Takes the orb's eyes away unless an eye animation or the delay morph runs. */
+    void resetOrbEyes();
+
+    /** Previous (below 0) or next page at the cat level; nothing below it. */
+    void cyclePage (int direction);
+
+    /** The logo's and the arrows' click: OUTPUT from MAIN, MAIN from anywhere else. */
+    void toggleMainOutputPage();
+
+    /** Shows the four MICROMOD knobs of the selected source (on the MICROMOD page). */
+    void refreshMicroSource();
+
+    /** Opens the page menu at the navigation button. */
+    void showPageNavigationMenu();
+
+    /** A page menu's result: the chosen page by the rule of the level at that moment. */
+    static void handlePageMenuResult (juce::Component::SafePointer<ZorvelAudioProcessorEditor>, const std::vector<Page>& pages,
+                                      int result);
+
+    /** Gives every knob the cat-head blend and the base level's hover opacity for it. */
+    void applyCatKnobMix (float mix);
+
+    /** The tick's glow step: the modulation routing lights the knobs it reaches. */
+    void updateModulationGlows();
+
+    /** The stacking every layout ends with: logo, the page buttons, the title and
+        navigation button, the spark and game overlays, the score button when shown, and
+        the about overlay on top (with the keyboard focus) while it is open. */
+    void restoreZOrder();
+
+    /** The timer period of the level (16 ms at the cat and game levels, 100 ms below). */
+    void restartTimerForLevel();
+
+    zorvel::Level currentLevel() const;
+    zorvel::editor::WindowLook windowLook() const;
+
+    //==============================================================================
+    // Work that later parts of the interface fill in; each keeps the window as it is.
+    void switchLevelFromOutputKnob (bool on);
+    void requestDelayStereoMode (bool stereo);
+    void refreshDelayButtons();
+    void applyDelayStereoVisibility();
+    void updateDelayStereoAnimation();
+    void togglePingPong();
+    void toggleFreeSync();
+    void toggleSparkDuality();
+    void startAuditionEyeAnimation();
+    void updateAuditionEyeAnimation();
+    void randomiseGyrabbleFromOrb();
+    void showDisplayMenu();
+    void prepareHostDrag();
+    void beginHostDrag();
+    void importGyrabbleHighScores();
+    void updateGyrabbleLeaderboard();
+    void updateGyrabbleScoreDisplay();
+    void randomiseGyrabbleKnobColours();
+    void resetGyrabbleKnobColours();
+    void promptForGyrabblePlayerName();
+    bool handleGyrabbleSparkCollision (juce::Point<float> position, juce::Point<float>& velocity, int burstId);
+    void scoreGyrabbleBurst (int burstId);
+    void updateGyrabbleVisuals();
+
+    //==============================================================================
+    ZorvelAudioProcessor& audioProcessor;
 
 private:
-    ZorvelAudioProcessor& processorRef;
+    /** Held while the window is built: the knobs and the read-back read the state tree, which a
+        host thread may replace at the same moment (a state restore takes this lock too). */
+    std::optional<juce::ScopedLock> constructionLock;
+    zorvel::editor::SharedInterfaceLook interfaceLook;
+    zorvel::editor::PolledParameters polled;
+
+public:
+    zorvel::editor::WindowPainter painter;
+    zorvel::editor::KnobSet knobs;
+
+    ZorvLogo logo;
+    OrbAudition orb;
+    ZorvMiniDisplay miniDisplay;
+    ZorvIconButton noDropButton;
+    ZorvDragButton dragButton;
+    ZorvIconButton pawPrevButton;
+    ZorvIconButton pawNextButton;
+    ZorvIconButton navLeftButton;
+    ZorvIconButton navRightButton;
+    ZorvAboutOverlay aboutOverlay;
+    ZorvSparkOverlay sparkOverlay;
+    ZorvGyrabbleOverlay gyrabbleOverlay;
+    juce::TooltipWindow tooltipWindow { this, 1000 };
+    ZorvPopupLookAndFeel popupLookAndFeel { 14.0f };
+    ZorvPopupLookAndFeel compactPopupLookAndFeel { 12.0f };
+    juce::Random auditionRandom;
+    juce::Label pageTitleLabel;
+    juce::TextButton navButton;
+    juce::ComboBox filterTypeBox;
+    juce::ComboBox microModSourceBox;
+    juce::TextButton pingPongButton { "PING PONG" };
+    juce::TextButton freeSyncButton { "FREE" };
+    juce::TextButton dualityButton { "DUALITY" };
+    juce::TextButton scoreButton { "00000000" };
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> filterTypeAttachment;
+
+    //==============================================================================
+    // Interface and game state.
+    Page page = Page::MAIN;
+    int uiScalePercent = 100;
+    int microModSource = 0;
+    zorvel::editor::LevelFade levelFade;   // whiskelFade, its target, the knob faces' blend
+    int whiskelReturnPage = 0;
+    bool eyeAnimationActive = false;
+    float delayStereoBlend = 0.0f, delayStereoTarget = 0.0f;
+    bool delayStereoAnimating = false;
+    int glowTick = 0;
+    bool sparksOn = true, gyrabbleVoiceoversOn = true, gyrabbleScoreboardOn = true;
+    int gyrabbleCurrentScore = 0, gyrabbleDisplayedScore = 0;
+    int gyrabbleScoreFlashTicks = 0;
+    int gyrabbleHighScoreEventCount = 0;
+    juce::String gyrabblePlayerName;
+    bool gyrabbleMode = false;
+    float gyrabbleHue = 0.0f;
+    bool gyrabbleStrobe = false;
+    int gyrabbleFlashCount = 0, gyrabbleBarCount = 0, gyrabbleHitFlash = 0;
+    float gyrabblePhase = 0.0f, gyrabbleIntensity = 0.0f;
+    bool gyrabbleReturnSparksOn = true;
+    float maxBackgroundFade = 0.0f, maxBackgroundTarget = 0.0f;
+    bool gyrabbleAltBackgroundLatched = false;
+    juce::ValueTree gyrabbleReturnPatch;
+    int gyrabbleReturnPage = 0;
+    bool exitTransitionActive = false;
+    int exitTransitionTick = 0;
+    juce::Random gyrabbleRandom;
+    bool dragRequested = false;
+
+private:
+    void buildWidgets();
+    void installCallbacks();
+    void mirrorAlternate (int knobA, int knobB, bool on);
+    void syncAlternates (bool catLevel);
+    void followLevel (bool catLevel);
+    void followGameFlag (bool catLevel);
+    void refreshDualityButton();
+    void stepLevelFade (bool catLevelAtTickStart);
+    void setOrbGameLook (bool game);
+    void clearSparks();
+    static void setKnobAlternate (DualModeKnob&, bool on);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZorvelAudioProcessorEditor)
 };

@@ -26,18 +26,6 @@ juce::ValueTree fittingPatch (juce::ValueTree patch, StateKey slot)
     return zorvel::fitsStored (patchText (patch), slot) ? patch : juce::ValueTree();
 }
 
-/** The tree of a stored patch text, or an invalid tree when the text is empty, does not parse or does not fit. */
-juce::ValueTree usablePatch (const juce::ValueTree& stored, StateKey key)
-{
-    const auto text = zorvel::stateText (stored, key);
-    if (text.isEmpty())
-        return {};
-
-    if (auto xml = zorvel::parseUntrustedXml (text, zorvel::patchTextXmlLimits))
-        return fittingPatch (zorvel::valueTreeFromUntrustedXml (*xml), key);
-    return {};
-}
-
 /** A copy of the stored tree without the keys only the stored state has, and without the level. */
 juce::ValueTree withoutStorageKeys (const juce::ValueTree& stored)
 {
@@ -57,6 +45,17 @@ juce::ValueTree& slotOfText (zorvel::PatchBook& p, StateKey key)
 
 namespace zorvel
 {
+juce::ValueTree usableStoredPatch (const juce::ValueTree& stored, StateKey key)
+{
+    const auto text = stateText (stored, key);
+    if (text.isEmpty())
+        return {};
+
+    if (auto xml = parseUntrustedXml (text, patchTextXmlLimits))
+        return fittingPatch (valueTreeFromUntrustedXml (*xml), key);
+    return {};
+}
+
 void writePluginState (PatchBook& book, juce::MemoryBlock& destData)
 {
     const juce::ScopedLock lock (book.getPatchLock());
@@ -110,9 +109,9 @@ void restorePluginState (PatchBook& book, const void* data, int sizeInBytes)
 
     const bool level = stateFlag (stored, StateKey::whiskelMode);
     const bool gameFlag = stateFlag (stored, StateKey::gyrabbleMode);
-    auto baseText = usablePatch (stored, StateKey::zorvelPatchXml);
-    auto catText = usablePatch (stored, StateKey::whiskelPatchXml);
-    auto gameText = usablePatch (stored, StateKey::gyrabblePatchXml);
+    auto baseText = usableStoredPatch (stored, StateKey::zorvelPatchXml);
+    auto catText = usableStoredPatch (stored, StateKey::whiskelPatchXml);
+    auto gameText = usableStoredPatch (stored, StateKey::gyrabblePatchXml);
 
     // Parameter values too long for a state are treated as missing, here and in every patch text.
     auto stripped = withoutStorageKeys (stored);
@@ -120,7 +119,7 @@ void restorePluginState (PatchBook& book, const void* data, int sizeInBytes)
 
     if (level && gameFlag)
     {
-        if (auto returnPatch = usablePatch (stored, StateKey::gyrabbleReturnPatchXml); returnPatch.isValid())
+        if (auto returnPatch = usableStoredPatch (stored, StateKey::gyrabbleReturnPatchXml); returnPatch.isValid())
             catText = returnPatch;
         if (! gameText.isValid())
             gameText = fittingPatch (stripped.createCopy(), StateKey::gyrabblePatchXml);

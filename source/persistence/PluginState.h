@@ -14,4 +14,10 @@ void writePluginState (PatchBook& book, juce::MemoryBlock& destData);
     a blob, and rewrites the mode file. Anything that is not such a blob changes nothing.
     Takes the patch lock once the bytes have been checked and parsed. */
 void restorePluginState (PatchBook& book, const void* data, int sizeInBytes);
+
+/** The patch a tree keeps as text under a patch key (a level patch, or the game's return
+    patch), read through the safe reader with the limits of a patch text and its parameter
+    values bounded; an invalid tree when the text is empty, does not parse or takes more
+    than the key's bound as the next save would write it. */
+juce::ValueTree usableStoredPatch (const juce::ValueTree& tree, StateKey key);
 } // namespace zorvel

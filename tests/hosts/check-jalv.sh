@@ -28,31 +28,6 @@ PIDS=()
 SHOW_LOG_LINES=15
 . "$HOSTS_DIR/check-common.sh"
 
-# Stops what this check started, newest first and one at a time, so that the
-# clients leave the server before it shuts down (and it removes its semaphores);
-# then removes the work folder. Each program runs under `timeout`, which passes
-# the signal on and kills 5 s later if it is still there.
-cleanup() {
-    local i
-    for (( i = ${#PIDS[@]} - 1; i >= 0; i-- )); do
-        kill -TERM "${PIDS[$i]}" 2>/dev/null
-        wait "${PIDS[$i]}" 2>/dev/null
-    done
-    PIDS=()
-    if [ -n "$WORK" ] && [ -d "$WORK" ]; then
-        if [ -n "$KEEP_WORK" ]; then echo "-- kept $WORK" >&2; else rm -rf "$WORK"; fi
-    fi
-}
-
-# start LOG COMMAND...: one background program under a hard time limit.
-start() {
-    local log=$1
-    shift
-    timeout --kill-after=5 "$LIMIT" "$@" </dev/null >"$log" 2>&1 &
-    PIDS+=($!)
-    LAST_PID=$!
-}
-
 # jack_tool COMMAND...: runs one of JACK's own tools. They open clients under
 # fixed names ("wait", "lsp", "jackrec", ...), and JACK names a client's socket
 # in /dev/shm after the client name and user, not the server: two clients of
@@ -60,10 +35,6 @@ start() {
 # Checks running in parallel therefore take turns with these tools.
 jack_tool() {
     flock -w 60 "$LOCK_FILE" "$@"
-}
-
-running() {
-    kill -0 "$1" 2>/dev/null
 }
 
 # wait_for_port PID LOG WHAT PATTERN: waits (10 s) until jack_lsp lists a port matching PATTERN.
@@ -98,16 +69,8 @@ BUNDLE_GIVEN=$BUNDLE
 BUNDLE=$(cd "$BUNDLE" 2>/dev/null && pwd) || fail "bundle folder $BUNDLE_GIVEN not found"
 [ -f "$BUNDLE/manifest.ttl" ] || fail "$BUNDLE has no manifest.ttl"
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/zorvel-jalv.XXXXXX") || fail "cannot create a temporary folder"
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-# Private user folders (the instrument reads its per-user mode file from HOME),
-# and only the built bundle on the LV2 search path.
-mkdir -p "$WORK/home" "$WORK/config" "$WORK/cache" "$WORK/runtime"
-chmod 700 "$WORK/runtime"
-export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache" XDG_RUNTIME_DIR="$WORK/runtime"
+# Private user folders, and only the built bundle on the LV2 search path.
+private_work_folder zorvel-jalv
 unset DISPLAY WAYLAND_DISPLAY JACK_PROMISCUOUS_SERVER
 LV2_PATH=$(dirname "$BUNDLE")
 export LV2_PATH

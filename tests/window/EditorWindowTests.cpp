@@ -1,0 +1,153 @@
+// The editor in real windows: at its three sizes and at the base and cat levels, with
+// screenshots saved for the README and pixel probes of the backgrounds and the knobs.
+
+#include "editor/PluginEditor.h"
+#include "processor/PluginProcessor.h"
+#include "window/WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace zorvel;
+using namespace zorvel::editor;
+
+namespace
+{
+/** A processor at a level with its window open on the desktop. */
+struct OpenWindow
+{
+    ZorvelAudioProcessor processor;
+    std::unique_ptr<ZorvelAudioProcessorEditor> editor;
+
+    OpenWindow (Level level, int scale)
+    {
+        ZorvelAudioProcessor::LevelSwitch change;
+        change.target = level;
+        processor.switchLevel (change);
+        processor.apvts.state.setProperty ("uiScalePercent", scale, nullptr);
+
+        editor.reset (dynamic_cast<ZorvelAudioProcessorEditor*> (processor.createEditor()));
+        editor->setTopLeftPosition (30, 30);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        for (int i = 0; i < 40 && ! test::grabWindow (*editor).isValid(); ++i)
+            test::pumpMessages (25);
+        test::pumpMessages (300);   // the first paints
+    }
+
+    ~OpenWindow()
+    {
+        editor->removeFromDesktop();
+        editor.reset();
+        test::pumpMessages (20);
+    }
+};
+
+/** What the background shows at a point: the artwork, darkened by the vignette. */
+juce::Colour expectedBackground (const juce::Image& art, juce::Point<int> p, int width, int height)
+{
+    const auto source = art.getPixelAt (p.x * art.getWidth() / width, p.y * art.getHeight() / height);
+    const juce::Point<float> centre (0.5f * (float) width, 0.4f * (float) height);
+    const float reach = centre.getDistanceFrom ({ 0.0f, (float) height });
+    const float shade = 1.0f - (128.0f / 255.0f) * juce::jmin (1.0f, p.toFloat().getDistanceFrom (centre) / reach);
+    return juce::Colour ((juce::uint8) juce::roundToInt (source.getRed() * shade), (juce::uint8) juce::roundToInt (source.getGreen() * shade),
+                         (juce::uint8) juce::roundToInt (source.getBlue() * shade));
+}
+
+::testing::AssertionResult near (juce::Colour actual, juce::Colour expected, int tolerance)
+{
+    if (std::abs (actual.getRed() - expected.getRed()) <= tolerance && std::abs (actual.getGreen() - expected.getGreen()) <= tolerance
+        && std::abs (actual.getBlue() - expected.getBlue()) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual.toDisplayString (false) << " is not near " << expected.toDisplayString (false);
+}
+} // namespace
+
+TEST (EditorWindow, OpensAtEverySizeAndLevelWithItsBackgroundAndKnobs)
+{
+    const auto art = WindowBackgrounds::loadEmbedded();
+
+    for (const auto level : { Level::base, Level::cat })
+        for (const int scale : { 100, 150, 200 })
+        {
+            const juce::String name = juce::String ("editor-") + (level == Level::base ? "base" : "cat") + "-" + juce::String (scale);
+            SCOPED_TRACE (name);
+            OpenWindow window (level, scale);
+            auto& e = *window.editor;
+
+            const auto size = windowSizeForScale (scale);
+            EXPECT_EQ (test::windowSizeOnServer (e), size);
+            const auto shot = test::grabWindow (e);
+            ASSERT_TRUE (shot.isValid());
+            ASSERT_EQ (shot.getWidth(), size.x);
+            ASSERT_EQ (shot.getHeight(), size.y);
+            test::saveScreenshot (shot, name);
+
+            // The level's background beside the page buttons, clear of every widget.
+            const auto& levelArt = level == Level::base ? art.base : art.cat;
+            for (const auto fraction : { juce::Point<float> (0.03f, 0.5f), juce::Point<float> (0.5f, 0.985f), juce::Point<float> (0.97f, 0.62f) })
+            {
+                const auto p = juce::Point<int> (juce::roundToInt (fraction.x * (float) size.x), juce::roundToInt (fraction.y * (float) size.y));
+                const auto seen = shot.getPixelAt (p.x, p.y);
+                EXPECT_TRUE (near (seen, expectedBackground (levelArt, p, size.x, size.y), 12)) << p.toString();
+                if (level == Level::base)
+                    EXPECT_GT (seen.getBlue(), seen.getRed() + 8) << "night blue at " << p.toString();
+                else
+                    EXPECT_GT (seen.getRed(), seen.getGreen() + 8) << "violet at " << p.toString();
+            }
+
+            // The four MAIN knobs where the layout puts them: grey faces over the coloured bays.
+            const auto layout = computeWindowLayout (size.x, size.y, level != Level::base, level != Level::base ? 1.0f : 0.0f);
+            for (int n = 1; n <= 4; ++n)
+            {
+                auto& knob = e.knobs[n];
+                ASSERT_EQ (knob.getBounds(), layout.knobs[(size_t) n]);
+                const auto centre = knob.getPosition() + knob.slider.getBounds().getCentre();
+                const auto face = shot.getPixelAt (centre.x, centre.y);
+                const auto behind = expectedBackground (levelArt, centre, size.x, size.y);
+                EXPECT_LT (face.getSaturation(), 0.3f) << "knob " << n << " " << face.toDisplayString (false);
+                EXPECT_GT (behind.getSaturation(), 0.4f) << "knob " << n;
+            }
+
+            // Knobs of other pages are nowhere to be seen: the top-left slot shows knob 1.
+            EXPECT_FALSE (e.knobs[33].isVisible());
+        }
+}
+
+TEST (EditorWindow, AnIdleWindowRepaintsOnlyWhatChanges)
+{
+    OpenWindow window (Level::base, 100);
+    auto& painter = window.editor->painter;
+
+    // Until the window manager and the server have done with the new window (exposures).
+    for (int settled = 0, last = -1; settled < 2 && last < 100;)
+    {
+        const int now = painter.getWholeWindowPaintCount();
+        settled = now == last ? settled + 1 : 0;
+        last = now;
+        test::pumpMessages (300);
+    }
+
+    const int compositions = painter.getCompositionCount();
+    const int wholeWindow = painter.getWholeWindowPaintCount();
+    EXPECT_GE (wholeWindow, 1);
+
+    test::pumpMessages (1500);
+    EXPECT_EQ (painter.getCompositionCount(), compositions);
+    EXPECT_EQ (painter.getWholeWindowPaintCount(), wholeWindow) << "nothing but the mini display's own area repaints";
+    EXPECT_EQ (window.editor->getTimerInterval(), 100);
+}
+
+TEST (EditorWindow, TheCatLevelShowsTheCatHeadUnderTheOrb)
+{
+    OpenWindow window (Level::cat, 200);
+    const auto shot = test::grabWindow (*window.editor);
+    ASSERT_TRUE (shot.isValid());
+
+    // Between the cat's eyes (where the orb would light them) the head is dark; the eyes show.
+    const int eyeY = juce::roundToInt (0.277f * 708.0f);
+    const auto between = shot.getPixelAt (705, eyeY);
+    const auto eye = shot.getPixelAt (juce::roundToInt (0.45f * 1410.0f) - 14, eyeY);
+    EXPECT_LT (between.getBrightness(), 0.12f);
+    EXPECT_GT (eye.getBrightness(), between.getBrightness() + 0.15f);
+    EXPECT_EQ (window.editor->orb.getBounds(), orbBounds (1410, 708, 1.0f));
+}
