@@ -689,35 +689,3 @@ void ZorvelAudioProcessorEditor::stepLevelFade (bool catLevelAtTickStart)
     if (step.newTimerPeriodMs > 0)
         startTimer (step.newTimerPeriodMs);
 }
-
-//==============================================================================
-// Later parts of the interface fill these in. Until then each keeps the window consistent.
-
-void ZorvelAudioProcessorEditor::switchLevelFromOutputKnob (bool)
-{
-    // The Output knob's face mirrors the level; without a switch it stays as it was.
-    setKnobAlternate (knobs[knobNumbers::output], audioProcessor.whiskelModeActive.load());
-}
-
-void ZorvelAudioProcessorEditor::requestDelayStereoMode (bool) {}
-void ZorvelAudioProcessorEditor::refreshDelayButtons() {}
-void ZorvelAudioProcessorEditor::applyDelayStereoVisibility() {}
-void ZorvelAudioProcessorEditor::updateDelayStereoAnimation() {}
-void ZorvelAudioProcessorEditor::togglePingPong() {}
-void ZorvelAudioProcessorEditor::toggleFreeSync() {}
-void ZorvelAudioProcessorEditor::toggleSparkDuality() {}
-void ZorvelAudioProcessorEditor::startAuditionEyeAnimation() {}
-void ZorvelAudioProcessorEditor::updateAuditionEyeAnimation() { eyeAnimationActive = false; }
-void ZorvelAudioProcessorEditor::randomiseGyrabbleFromOrb() {}
-void ZorvelAudioProcessorEditor::showDisplayMenu() {}
-void ZorvelAudioProcessorEditor::prepareHostDrag() {}
-void ZorvelAudioProcessorEditor::beginHostDrag() { dragRequested = false; }
-void ZorvelAudioProcessorEditor::importGyrabbleHighScores() {}
-void ZorvelAudioProcessorEditor::updateGyrabbleLeaderboard() {}
-void ZorvelAudioProcessorEditor::updateGyrabbleScoreDisplay() {}
-void ZorvelAudioProcessorEditor::randomiseGyrabbleKnobColours() {}
-void ZorvelAudioProcessorEditor::resetGyrabbleKnobColours() {}
-void ZorvelAudioProcessorEditor::promptForGyrabblePlayerName() {}
-bool ZorvelAudioProcessorEditor::handleGyrabbleSparkCollision (juce::Point<float>, juce::Point<float>&, int) { return false; }
-void ZorvelAudioProcessorEditor::scoreGyrabbleBurst (int) {}
-void ZorvelAudioProcessorEditor::updateGyrabbleVisuals() {}

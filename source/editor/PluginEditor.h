@@ -92,7 +92,7 @@ public:
     zorvel::editor::WindowLook windowLook() const;
 
     //==============================================================================
-    // Work that later parts of the interface fill in; each keeps the window as it is.
+    // The window in motion (PluginEditorMotion.cpp).
     void switchLevelFromOutputKnob (bool on);
     void requestDelayStereoMode (bool stereo);
     void refreshDelayButtons();
@@ -100,13 +100,26 @@ public:
     void updateDelayStereoAnimation();
     void togglePingPong();
     void toggleFreeSync();
-    void toggleSparkDuality();
     void startAuditionEyeAnimation();
+    /** A preset hover's audition: the eyes and decoration sparks only. */
+    void startHoverAuditionAnimation();
     void updateAuditionEyeAnimation();
-    void randomiseGyrabbleFromOrb();
+    /** Every knob back to its primary parameter. */
+    void resetAllAlternateModes();
+    void openAboutOverlay();
+
+    //==============================================================================
+    // The display menu and the host drag (PluginEditorMenus.cpp).
     void showDisplayMenu();
     void prepareHostDrag();
     void beginHostDrag();
+
+    //==============================================================================
+    // The game level (PluginEditorGame.cpp).
+    /** The Output knob's right-click at the game level: leaves the game. */
+    void leaveGyrabbleFromOutputKnob();
+    void toggleSparkDuality();
+    void randomiseGyrabbleFromOrb();
     void importGyrabbleHighScores();
     void updateGyrabbleLeaderboard();
     void updateGyrabbleScoreDisplay();
