@@ -118,6 +118,13 @@ public:
     // The game level (PluginEditorGame.cpp).
     /** The Output knob's right-click at the game level: leaves the game. */
     void leaveGyrabbleFromOutputKnob();
+    /** The display menu's game item and its switches (the menu has written the state key). */
+    void setGyrabbleModeFromMenu (bool on);
+    void setGyrabbleVoiceoversOn (bool on);
+    void setGyrabbleScoreboardOn (bool on);
+    /** After the menu's Init at the game level, and after a game preset was chosen. */
+    void gyrabblePatchInitialised();
+    void gyrabblePresetLoaded();
     void toggleSparkDuality();
     void randomiseGyrabbleFromOrb();
     void importGyrabbleHighScores();

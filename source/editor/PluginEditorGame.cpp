@@ -6,6 +6,11 @@
 // player-name prompt, spark collisions, the knob colours and the visuals of each tick.
 
 void ZorvelAudioProcessorEditor::leaveGyrabbleFromOutputKnob() {}
+void ZorvelAudioProcessorEditor::setGyrabbleModeFromMenu (bool) {}
+void ZorvelAudioProcessorEditor::setGyrabbleVoiceoversOn (bool) {}
+void ZorvelAudioProcessorEditor::setGyrabbleScoreboardOn (bool) {}
+void ZorvelAudioProcessorEditor::gyrabblePatchInitialised() {}
+void ZorvelAudioProcessorEditor::gyrabblePresetLoaded() {}
 void ZorvelAudioProcessorEditor::toggleSparkDuality() {}
 void ZorvelAudioProcessorEditor::randomiseGyrabbleFromOrb() {}
 void ZorvelAudioProcessorEditor::importGyrabbleHighScores() {}
