@@ -135,6 +135,8 @@ public:
     void promptForGyrabblePlayerName();
     bool handleGyrabbleSparkCollision (juce::Point<float> position, juce::Point<float>& velocity, int burstId);
     void scoreGyrabbleBurst (int burstId);
+    /** An audition throws a burst of sparks (large at the cat's eyes' full strength). */
+    void gyrabbleBurstThrown (int burstId, bool large);
     void updateGyrabbleVisuals();
 
     //==============================================================================

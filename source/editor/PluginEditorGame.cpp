@@ -21,4 +21,5 @@ void ZorvelAudioProcessorEditor::resetGyrabbleKnobColours() {}
 void ZorvelAudioProcessorEditor::promptForGyrabblePlayerName() {}
 bool ZorvelAudioProcessorEditor::handleGyrabbleSparkCollision (juce::Point<float>, juce::Point<float>&, int) { return false; }
 void ZorvelAudioProcessorEditor::scoreGyrabbleBurst (int) {}
+void ZorvelAudioProcessorEditor::gyrabbleBurstThrown (int, bool) {}
 void ZorvelAudioProcessorEditor::updateGyrabbleVisuals() {}
