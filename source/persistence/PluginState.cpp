@@ -48,6 +48,13 @@ juce::ValueTree withoutStorageKeys (const juce::ValueTree& stored)
     return copy;
 }
 
+/** Whether a whole-patch change always leaves the key on the live tree (with its default when it was absent). */
+bool keptByEveryPatchChange (zorvel::KeptBy kept)
+{
+    using zorvel::KeptBy;
+    return kept == KeptBy::always || kept == KeptBy::asFlag || kept == KeptBy::catLevel || kept == KeptBy::levelFlag;
+}
+
 /** The patch slot whose text a stored-copy key holds. */
 juce::ValueTree& slotOfText (zorvel::PatchBook& p, StateKey key)
 {
@@ -63,7 +70,11 @@ void writePluginState (PatchBook& book, juce::MemoryBlock& destData)
     book.activeLevelPatchSlot() = book.captureParameterPatch().createCopy();
 
     // The level and the stored-copy keys, in table order: a key the live tree already
-    // holds keeps its place, the others are appended.
+    // holds keeps its place, the others are appended. So do the keys that every whole-patch
+    // change leaves on the live tree, with their defaults where the live tree lacks them (a
+    // fresh instance at the base level, which has applied no patch yet): a restore writes
+    // them all, so without them a fresh instance's state would not be the one its restored
+    // copy saves.
     auto stored = book.apvts.copyState();
     for (int i = 0; i < stateKeyCount; ++i)
     {
@@ -74,6 +85,8 @@ void writePluginState (PatchBook& book, juce::MemoryBlock& destData)
         else if (key.restored == RestoredBy::patchSlot)
             stored.setProperty (key.id, patchText (slotOfText (book, k)), nullptr);
         else if (key.storedCopyOnly)
+            stored.setProperty (key.id, key.defaultValue, nullptr);
+        else if (keptByEveryPatchChange (key.kept) && ! stored.hasProperty (key.id))
             stored.setProperty (key.id, key.defaultValue, nullptr);
     }
 
