@@ -368,6 +368,39 @@ TEST (PluginState, ARestoredCopySavesTheSameBytes)
     }
 }
 
+// The parameter tree's timer writes moved parameters into the live tree on the message
+// thread; a restore on a host thread used to write the same tree beside it (a data race
+// that ThreadSanitizer reports). Now the restore makes its tree whole and swaps it in under
+// the lock that timer holds.
+TEST (PluginState, AHostThreadRestoresWhileTheMessageThreadWritesMovedParameters)
+{
+    Rig r;
+    Rig source;
+    juce::Random random (17);
+    for (auto* prm : source.p.getParameters())
+        prm->setValueNotifyingHost (random.nextFloat());
+    const auto blob = source.save();
+
+    std::atomic<bool> done { false };
+    std::thread host ([&]
+    {
+        for (int i = 0; i < 40; ++i)
+            r.restore (blob);
+        done = true;
+    });
+
+    const auto& parameters = r.p.getParameters();
+    while (! done)
+    {
+        parameters[random.nextInt (parameters.size())]->setValueNotifyingHost (random.nextFloat());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+    host.join();
+
+    EXPECT_EQ (r.p.captureParameterPatch().getNumChildren(), 137);
+    EXPECT_TRUE (zorvel::stateFlag (r.p.apvts.state, zorvel::StateKey::sparksOn));
+}
+
 TEST (PluginState, StoredCopyKeepsLiveKeysInPlaceAndAppendsTheStorageKeys)
 {
     Rig r;

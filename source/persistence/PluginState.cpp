@@ -175,21 +175,29 @@ void restorePluginState (PatchBook& book, const void* data, int sizeInBytes)
 
     book.setLevelFlag (level);
 
+    // The new live tree is made whole first and then replaces the old one in one step: the
+    // patch over the defaults with the kept keys, the carried values taking the place of
+    // the live tree's own, the keys a restore sets again and those copied from the state.
+    // (A host may restore on its own thread; the live tree changes only inside that step,
+    // under the lock the parameter tree's timer holds while it writes on the message thread.)
+    juce::ValueTree keys (live.getType());
+    keys.copyPropertiesFrom (live, nullptr);
     for (int i = 0; i < stateKeyCount; ++i)
         if (const auto r = stateKeyInfo (i).restored; r == RestoredBy::carried || r == RestoredBy::carriedAtCatLevel)
-            live.setProperty (stateKeyInfo (i).id, carried[i], nullptr);
+            keys.setProperty (stateKeyInfo (i).id, carried[i], nullptr);
 
-    book.applyParameterPatch (stripped);
+    auto restored = book.makePatchTree (stripped, keys);
 
     for (int i = 0; i < stateKeyCount; ++i)
         if (stateKeyInfo (i).setAgainAfterRestore)
-            live.setProperty (stateKeyInfo (i).id, carried[i], nullptr);
+            restored.setProperty (stateKeyInfo (i).id, carried[i], nullptr);
 
     for (int i = 0; i < stateKeyCount; ++i)
         if (const auto& key = stateKeyInfo (i); key.restored == RestoredBy::copiedWhenPresent && stored.hasProperty (key.id)
                                                  && fitsStored (stored.getProperty (key.id), key.storedBytes))
-            live.setProperty (key.id, stored.getProperty (key.id), nullptr);
+            restored.setProperty (key.id, stored.getProperty (key.id), nullptr);
 
+    book.replaceLiveTree (restored);
     modefile::write (level);
 }
 } // namespace zorvel
