@@ -14,6 +14,10 @@ Sub-commands:
   analyse WAV [--expect-hz HZ] [--expect-sound]
                                    report level, onset and first pitch of a render
   differ WAV_A WAV_B               require two renders to be audibly different
+  choice-automation WAV --filter-at S --limiter-at S
+                                   require a filter type lane (low-pass to high-pass at S)
+                                   and a limiter mode lane (Transparent to Soft Clip at S)
+                                   to have taken effect in a render
 
 Every failure ends with one line starting with "FAIL:" on stdout and exit code 1.
 """
@@ -557,6 +561,42 @@ def difference(path_a, path_b):
         10 * math.log10(energy_a / energy_b) if energy_a > 0 and energy_b > 0 else float("nan")
 
 
+def segment(x, rate, start, end):
+    """Level, crest factor and the share of the energy below 1 kHz of x[start s, end s)."""
+    part = x[int(start * rate):int(end * rate)]
+    if len(part) < 4096:
+        fail("the render is too short for a segment from %.2f to %.2f s" % (start, end))
+    rms = math.sqrt(sum(v * v for v in part) / len(part))
+    peak = max(abs(v) for v in part)
+    middle = (len(part) - 4096) // 2
+    window = [part[middle + i] * (0.5 - 0.5 * math.cos(2 * math.pi * i / 4095)) for i in range(4096)]
+    energy = [abs(c) ** 2 for c in fft([complex(v) for v in window])[1:2048]]
+    below = int(1000 * 4096 / rate)
+    total = sum(energy)
+    return {"rms_db": db(rms), "crest": peak / rms if rms > 0 else float("inf"),
+            "low": sum(energy[:below]) / total if total > 0 else 0.0}
+
+
+def choice_automation(path, filter_at, limiter_at):
+    """Low-pass before filter_at, high-pass after it (the share below 1 kHz falls); Transparent
+    before limiter_at, Soft Clip after it (louder, with a lower crest factor)."""
+    rate, x = read_wav(path)
+    a = segment(x, rate, filter_at - 0.45, filter_at - 0.05)
+    b = segment(x, rate, filter_at + 0.1, limiter_at - 0.05)
+    c = segment(x, rate, limiter_at + 0.1, limiter_at + 0.6)
+    for name, seg in (("before the filter change", a), ("between the changes", b), ("after the limiter change", c)):
+        if seg["rms_db"] < -50:
+            fail("silent %s (%.1f dBFS)" % (name, seg["rms_db"]))
+    report = ("filter type: %.0f%% of the energy below 1 kHz before, %.0f%% after; limiter mode: %.1f dB and crest %.2f "
+              "before, %.1f dB and crest %.2f after" % (100 * a["low"], 100 * b["low"], b["rms_db"], b["crest"],
+                                                          c["rms_db"], c["crest"]))
+    if a["low"] - b["low"] < 0.25:
+        fail("the filter type lane did not take effect: " + report)
+    if c["rms_db"] - b["rms_db"] < 2.0 or b["crest"] / c["crest"] < 1.3:
+        fail("the limiter mode lane did not take effect: " + report)
+    return report
+
+
 # ---------------------------------------------------------------------------
 
 def main():
@@ -603,6 +643,11 @@ def main():
     p.add_argument("--min-difference-db", type=float, default=-20.0,
                    help="the difference signal must be at least this loud relative to the louder render")
 
+    p = sub.add_parser("choice-automation")
+    p.add_argument("wav")
+    p.add_argument("--filter-at", type=float, required=True)
+    p.add_argument("--limiter-at", type=float, required=True)
+
     args = parser.parse_args()
     try:
         if args.command == "table-names":
@@ -634,6 +679,8 @@ def main():
                 if abs(off) > args.tolerance_semitones:
                     fail("first pitch %.1f Hz is %+.2f semitones from the expected %.1f Hz"
                          % (result["pitch"], off, args.expect_hz))
+        elif args.command == "choice-automation":
+            print(choice_automation(args.wav, args.filter_at, args.limiter_at))
         elif args.command == "differ":
             diff_db, ratio_db = difference(args.wav_a, args.wav_b)
             print("difference %.1f dB relative to the louder render (energy ratio %+.1f dB)" % (diff_db, ratio_db))
