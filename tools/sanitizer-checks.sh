@@ -28,7 +28,7 @@ common=(-G Ninja -DZORVEL_BUILD_PLUGINS=OFF -DZORVEL_BUILD_BENCHMARKS=OFF -DCMAK
 started=$SECONDS
 
 # The tests that run threads against each other.
-tsan_tests='PluginState.*:ParameterPatches.*:InitPatches.*:LevelSwitch.*:Preset*:HostThreads.*:RenderJob.*'
+tsan_tests='PluginState.*:ParameterPatches.*:InitPatches.*:LevelSwitch.*:Preset*:HostThreads.*:EditorHook.*:RenderJob.*'
 # The tests that drive the audio path: the host sweep and runs, the engine's block loop.
 rtsan_tests='Levels/*:HostThreads.*:ParameterText.*:BlockDriver.*:RealtimeGuard.*:ProcessorShell.*'
 
@@ -138,7 +138,8 @@ fuzz() {
 }
 
 for target in build-asan/fuzz/zorvel-fuzz-*; do
-    run "$(basename "$target") for ${fuzz_seconds}s" "$target.log" fuzz "$target"
+    [ -f "$target" ] && [ -x "$target" ] || continue
+    run "$(basename "$target") for ${fuzz_seconds}s" "build-asan/$(basename "$target").log" fuzz "$target"
 done
 
 status=0

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test:
 #   - the Release build with warnings as errors in our own code;
-#   - beside the sanitizer checks (which spend most of their time in single-threaded
-#     fuzzing), a Debug build whose unit tests run with JUCE's assertions on;
-#   - the ThreadSanitizer state tests and both fuzzers (tools/sanitizer-checks.sh);
+#   - beside the sanitizer checks, a Debug build whose unit tests run with JUCE's
+#     assertions on;
+#   - the sanitizer builds and their checks (tools/sanitizer-checks.sh): ThreadSanitizer
+#     over the threading tests, AddressSanitizer with UndefinedBehaviorSanitizer over the
+#     whole unit suite and both fuzzers, the realtime sanitizer over the processing sweep;
 #   - the real-host checks (label "hosts"), each retried once: they drive outside
 #     programs under load;
 #   - last, the Release unit tests, not retried: a unit test that fails, fails.
@@ -12,9 +14,14 @@ cd "$(dirname "$0")/.."
 
 jobs="$(nproc)"
 failed=()
+started=$SECONDS
+elapsed() {
+    echo "$(( SECONDS - started )) s"
+}
 
 tools/install-deps.sh --with-tests || exit 1
 tools/build.sh build Release -DZORVEL_WERROR=ON || exit 1
+echo "== Release build done ($(elapsed))"
 
 echo "== Debug build and unit tests (in the background, log in build-debug.log)"
 (
@@ -26,11 +33,13 @@ echo "== Debug build and unit tests (in the background, log in build-debug.log)"
 debug_job=$!
 
 tools/sanitizer-checks.sh || failed+=("sanitizer checks")
+echo "== Sanitizer checks done ($(elapsed))"
 
 (cd build && ctest --output-on-failure --parallel "$jobs" --timeout 900 -L hosts --repeat until-pass:2) || failed+=("real-host checks")
+echo "== Real-host checks done ($(elapsed))"
 
 if wait "$debug_job"; then
-    echo "== Debug unit tests passed"
+    echo "== Debug unit tests passed ($(elapsed))"
     grep -E "tests passed|tests failed" build-debug.log | tail -1
 else
     failed+=("Debug build or unit tests")
@@ -39,6 +48,7 @@ else
 fi
 
 (cd build && ctest --output-on-failure --parallel "$jobs" --timeout 900 -LE hosts) || failed+=("Release unit tests")
+echo "== Release unit tests done ($(elapsed))"
 
 if [ ${#failed[@]} -ne 0 ]; then
     printf 'FAILED: %s\n' "${failed[@]}"

@@ -213,3 +213,48 @@ TEST (HostThreads, StatesRestoreOnAHostThreadWhileAudioPlaysAndTheMessageThreadW
     EXPECT_LE (result.audio.peak, runawayPeak);
     EXPECT_EQ (result.parametersAfter, zorvel::parameterCount);
 }
+
+//==============================================================================
+// The editor checks plug an editor into the same runs; the hook keeps to its contract:
+// opened before the first block and closed before the instrument goes, idle only on the
+// message thread and paced by the audio played.
+TEST (EditorHook, RunsOpenIdleAndCloseTheEditorOnTheMessageThread)
+{
+    struct Recorder final : EditorSession
+    {
+        void open (ZorvelAudioProcessor& p) override
+        {
+            ++opened;
+            processor = &p;
+            EXPECT_TRUE (juce::MessageManager::existsAndIsCurrentThread());
+        }
+        void idle (double audioSeconds) override
+        {
+            ++idles;
+            offMessageThread += juce::MessageManager::existsAndIsCurrentThread() ? 0 : 1;
+            EXPECT_GE (audioSeconds, lastSeconds);
+            lastSeconds = audioSeconds;
+        }
+        void close() override { ++closed; }
+
+        ZorvelAudioProcessor* processor = nullptr;
+        int opened = 0, idles = 0, closed = 0, offMessageThread = 0;
+        double lastSeconds = 0.0;
+    };
+
+    Recorder automation;
+    const auto automated = runAutomation (Level::cat, 64, 3u, &automation);
+    EXPECT_TRUE (automated.report.clean()) << describe (automated.report);
+    EXPECT_EQ (automation.opened, 1);
+    EXPECT_EQ (automation.closed, 1);
+    EXPECT_EQ (automation.idles, 64);
+    EXPECT_NEAR (automation.lastSeconds, 64 * 32 / 44100.0, 1.0e-9);
+
+    Recorder threaded;
+    const auto restored = runRestoresWhileProcessing (6, 5u, &threaded);
+    EXPECT_EQ (restored.restores, 6);
+    EXPECT_EQ (threaded.opened, 1);
+    EXPECT_EQ (threaded.closed, 1);
+    EXPECT_GT (threaded.idles, 0);
+    EXPECT_EQ (threaded.offMessageThread, 0);
+}

@@ -118,6 +118,7 @@ void ValidationHost::playPart (juce::AudioBuffer<float>& whole, int start, int n
     }
 
     checkOutput (part);
+    playedSeconds.store (playedSeconds.load (std::memory_order_relaxed) + numSamples / head.sampleRate, std::memory_order_relaxed);
     head.position += numSamples;
     ++blockReport.blocks;
     blockReport.samples += numSamples;
@@ -129,7 +130,7 @@ void ValidationHost::playPart (juce::AudioBuffer<float>& whole, int start, int n
 void ValidationHost::idle()
 {
     if (editorSession != nullptr)
-        editorSession->idle();
+        editorSession->idle (playedSeconds.load (std::memory_order_relaxed));
 }
 
 void ValidationHost::checkOutput (const juce::AudioBuffer<float>& buffer)

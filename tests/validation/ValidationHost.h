@@ -6,6 +6,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <memory>
 #include <random>
 #include <string>
@@ -33,8 +34,10 @@ public:
     /** Before the first block (and again after close() when a check reopens it). */
     virtual void open (ZorvelAudioProcessor&) {}
 
-    /** Between blocks: the editor's timer callbacks, paints and gestures. */
-    virtual void idle() {}
+    /** Between blocks: the editor's timer callbacks, paints and gestures. `audioSeconds` is
+        the audio the host has played so far (blocks of one sample come 192000 times a
+        second of audio; a session paces its work by this, not by the calls). */
+    virtual void idle (double audioSeconds) { juce::ignoreUnused (audioSeconds); }
 
     /** Before the processor is released or deleted. */
     virtual void close() {}
@@ -133,6 +136,7 @@ private:
     ZorvelAudioProcessor* zorvel = nullptr;
     juce::AudioBuffer<float> blockBuffer;
     BlockReport blockReport;
+    std::atomic<double> playedSeconds { 0.0 };
     bool prepared = false;
 };
 
