@@ -59,7 +59,11 @@ make_work() {
     export XDG_CACHE_HOME="$WORK/cache"
     export XDG_DATA_HOME="$WORK/data"
     export XDG_RUNTIME_DIR="$WORK/runtime"
-    unset DISPLAY WAYLAND_DISPLAY ARDOUR_BACKEND JACK_DEFAULT_SERVER JACK_PROMISCUOUS_SERVER LADSPA_PATH VST_PATH
+    unset WAYLAND_DISPLAY ARDOUR_BACKEND JACK_DEFAULT_SERVER JACK_PROMISCUOUS_SERVER LADSPA_PATH VST_PATH
+    # No display. Without DISPLAY the plug-ins' window system tries ":0.0", and a
+    # process connected to an X server that some other program started there dies
+    # when that server goes away: a display that cannot exist keeps them off it.
+    export DISPLAY=:65535
     export LV2_PATH=
     export VST3_PATH=
 
@@ -147,11 +151,23 @@ make_session() {
 
 # export_session NAME OUT_WAV [LABEL]: renders the saved session $WORK/NAME in a new
 # Ardour process (ardour7-export), which restores the instrument from the session.
+#
+# ardour7-export 7.3 itself now and then corrupts its heap as it closes the export
+# (freeing its encoder in ExportGraphBuilder::reset from the process thread; seen in
+# about one export in ten, more often the longer the plug-in takes per cycle): an
+# export that dies by a signal is run again, twice at most, and says so.
 export_session() {
-    local name=$1 wav=$2 label=${3:-$1} rc=0
-    run_ardour "$WORK/$(basename "$wav" .wav)-export.log" "$ARDOUR_EXPORT" -b float -o "$wav" "$WORK/$name" "$name" || rc=$?
+    local name=$1 wav=$2 label=${3:-$1} rc attempt log
+    log="$WORK/$(basename "$wav" .wav)-export.log"
+    for attempt in 1 2 3; do
+        rc=0
+        rm -f "$wav"
+        run_ardour "$log" "$ARDOUR_EXPORT" -b float -o "$wav" "$WORK/$name" "$name" || rc=$?
+        [ $rc -ge 128 ] && [ $attempt -lt 3 ] || break
+        note "$label render: ardour7-export died by signal $((rc - 128)) ($(grep -m 1 -i -E 'free|corrupt|segmentation' "$log" | tr -d '*' | sed 's/^ *//')); exporting again"
+    done
     if [ $rc -ne 0 ] || [ ! -s "$wav" ]; then
-        show_log "$WORK/$(basename "$wav" .wav)-export.log"
+        show_log "$log"
         fail "$label render: ardour7-export produced no WAV (exit $rc)"
     fi
 }

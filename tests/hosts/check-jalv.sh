@@ -123,7 +123,9 @@ trap 'exit 143' TERM
 mkdir -p "$WORK/home" "$WORK/config" "$WORK/cache" "$WORK/runtime"
 chmod 700 "$WORK/runtime"
 export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache" XDG_RUNTIME_DIR="$WORK/runtime"
-unset DISPLAY WAYLAND_DISPLAY JACK_PROMISCUOUS_SERVER
+unset WAYLAND_DISPLAY JACK_PROMISCUOUS_SERVER
+# No display, and none the plug-in's window system could find by itself (":0.0").
+export DISPLAY=:65535
 LV2_PATH=$(dirname "$BUNDLE")
 export LV2_PATH
 
