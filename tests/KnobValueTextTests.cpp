@@ -191,7 +191,9 @@ TEST_F (KnobFixture, TypedTextIsReadAsNamesNotesAndNumbersWithUnits)
         auto knob = knobFor (c.id);
         type (*knob, c.text);
         EXPECT_FALSE (knob->valueEditor.isVisible()) << c.id << " \"" << c.text << "\"";
-        EXPECT_NEAR (raw (processor, c.id), c.expected, 1.0e-4f) << c.id << " \"" << c.text << "\"";
+        // Within a rounding step of the parameter's normalised value: a skewed range cannot
+        // reach every float (2500 Hz lands on 2500.00024).
+        EXPECT_NEAR (raw (processor, c.id), c.expected, 1.0e-4f * std::max (1.0f, std::abs (c.expected))) << c.id << " \"" << c.text << "\"";
     }
 }
 

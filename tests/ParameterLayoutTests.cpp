@@ -203,3 +203,60 @@ TEST (ParameterLayout, DefaultsThatStandOut)
             }
     EXPECT_EQ (trueBools, 1);
 }
+
+// A value a continuous parameter holds comes back exactly from its normalised value, as a
+// state restore and host automation pass it (in single precision about one value in twenty
+// moved by a rounding step per trip, so a restored state saved other bytes). The travel is
+// the single-precision skew's, to within a rounding step.
+TEST (ParameterLayout, ContinuousValuesComeBackExactlyFromTheirNormalisedValue)
+{
+    ZorvelAudioProcessor p;
+    juce::Random random (5);
+
+    for (int i = 0; i < zorvel::parameterCount; ++i)
+    {
+        const auto& info = zorvel::parameterInfo (i);
+        if (info.kind != zorvel::ParamKind::floating || info.step > 0.0)
+            continue;
+
+        auto& prm = param (p, info.id);
+        const auto& range = prm.getNormalisableRange();
+        int moved = 0;
+        for (int k = 0; k < 20000; ++k)
+        {
+            const float n = k == 0 ? 0.0f : k == 1 ? 1.0f : random.nextFloat();
+            const float v = prm.convertFrom0to1 (n);
+            if (prm.convertFrom0to1 (prm.convertTo0to1 (v)) != v)
+                ++moved;
+
+            const float skewed = range.start + (range.end - range.start) * std::exp (std::log (n) / range.skew);
+            if (n > 0.0f)
+            {
+                EXPECT_NEAR (v, skewed, std::abs (skewed) * 2.0e-6f + 1.0e-9f) << info.id << " at " << n;
+            }
+        }
+        EXPECT_EQ (moved, 0) << info.id;
+    }
+}
+
+// What a host sets for typed text stays in the range: "nan" used to give a NaN value, and
+// numbers past an end an out-of-range one.
+TEST (ParameterLayout, TypedTextGivesAValueInTheRange)
+{
+    ZorvelAudioProcessor p;
+    struct Case { const char* id; const char* text; float expected; };
+    const Case cases[] = {
+        { "startPitch", "nan", 0.0f },         { "startPitch", "-nan", 0.0f },       { "startPitch", "1e40", 36.0f },
+        { "startPitch", "-inf", -72.0f },      { "startPitch", "abc", 0.0f },        { "startPitch", "-13", -13.0f },
+        { "filterCutoff", "nan", 20.0f },      { "filterCutoff", "inf", 20000.0f },  { "filterCutoff", "440", 440.0f },
+        { "dropTime", "-5", 0.05f },           { "dropTime", "NaN", 0.05f },         { "outputGain", "99", 6.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto& prm = param (p, c.id);
+        const float v = prm.getValueForText (c.text);
+        ASSERT_TRUE (v >= 0.0f && v <= 1.0f) << c.id << " \"" << c.text << "\" gives " << v;
+        EXPECT_NEAR (prm.convertFrom0to1 (v), c.expected, 1.0e-4f * std::abs (c.expected) + 1.0e-6f) << c.id << " \"" << c.text << "\"";
+    }
+}

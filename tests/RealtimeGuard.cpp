@@ -1,12 +1,8 @@
 #include "RealtimeGuard.h"
 
-// Sanitizer builds bring their own allocator and interceptors: there the
-// replacements stay out and the counts stay at zero.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
- #define ZORVEL_COUNT_REALTIME_VIOLATIONS 0
-#else
- #define ZORVEL_COUNT_REALTIME_VIOLATIONS 1
-#endif
+// In sanitizer builds the replacements stay out (the realtime sanitizer itself
+// stops at the first allocation, lock or blocking call on the audio path).
+#define ZORVEL_COUNT_REALTIME_VIOLATIONS (! ZORVEL_SANITIZER_BUILD)
 
 #include <cstdlib>
 #include <new>

@@ -1,3 +1,4 @@
+#include "ProcessorTestRig.h"
 #include "RealtimeGuard.h"
 
 #include <gtest/gtest.h>
@@ -5,11 +6,12 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 // The audio-thread checks are only worth something if the guard notices what it looks for.
 TEST (RealtimeGuard, NoticesAllocationsLocksAndFileOpens)
 {
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#if ZORVEL_SANITIZER_BUILD
     GTEST_SKIP() << "sanitizer builds keep their own allocator";
 #endif
     const auto file = juce::File::createTempFile ("guard");
@@ -35,4 +37,34 @@ TEST (RealtimeGuard, NoticesAllocationsLocksAndFileOpens)
     { juce::FileInputStream in (file); EXPECT_TRUE (in.openedOk()); }
     EXPECT_GE (check.fileOpens(), 1u);
     file.deleteFile();
+}
+
+// In the realtime-sanitizer build the audio path watches itself: an allocation anywhere
+// inside processBlock (here in the host's play head, which the block asks for the tempo)
+// stops the program.
+TEST (RealtimeGuard, TheRealtimeSanitizerStopsAnAllocationInsideProcessBlock)
+{
+#if ! ZORVEL_REALTIME_SANITIZER
+    GTEST_SKIP() << "only the realtime-sanitizer build watches the audio path itself";
+#else
+    struct AllocatingHead final : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            static std::vector<int>* volatile escape = nullptr;
+            escape = new std::vector<int> (64);
+            return {};
+        }
+    };
+
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_DEATH (
+        {
+            zorvel::test::ProcessorRig rig;
+            AllocatingHead head;
+            rig.processor.setPlayHead (&head);
+            rig.run (512);
+        },
+        "RealtimeSanitizer");
+#endif
 }

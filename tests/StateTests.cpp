@@ -343,6 +343,64 @@ TEST (PluginState, HostThreadSavesAndRestoresWhileTheMessageThreadAppliesPatches
     EXPECT_EQ (r.p.zorvelPatch.getNumChildren(), 137);
 }
 
+// A host that saves, restores into a new instance and saves again must get the bytes it
+// saved: the first save of a fresh base-level instance lacked the keys a restore writes,
+// and values of skewed parameters moved by a rounding step on the way through the restore.
+TEST (PluginState, ARestoredCopySavesTheSameBytes)
+{
+    for (bool catLevel : { false, true })
+    {
+        Rig a;
+        ZorvelAudioProcessor::LevelSwitch toCat;
+        toCat.target = zorvel::Level::cat;
+        if (catLevel)
+        {
+            ASSERT_TRUE (a.p.switchLevel (toCat));
+        }
+        juce::Random random (11);
+        for (auto* prm : a.p.getParameters())
+            prm->setValueNotifyingHost (random.nextFloat());
+        const auto blob = a.save();
+
+        Rig b;
+        b.restore (blob);
+        EXPECT_EQ (b.save(), blob) << (catLevel ? "cat" : "base") << " level";
+    }
+}
+
+// The parameter tree's timer writes moved parameters into the live tree on the message
+// thread; a restore on a host thread used to write the same tree beside it (a data race
+// that ThreadSanitizer reports). Now the restore makes its tree whole and swaps it in under
+// the lock that timer holds.
+TEST (PluginState, AHostThreadRestoresWhileTheMessageThreadWritesMovedParameters)
+{
+    Rig r;
+    Rig source;
+    juce::Random random (17);
+    for (auto* prm : source.p.getParameters())
+        prm->setValueNotifyingHost (random.nextFloat());
+    const auto blob = source.save();
+
+    std::atomic<bool> done { false };
+    std::thread host ([&]
+    {
+        for (int i = 0; i < 40; ++i)
+            r.restore (blob);
+        done = true;
+    });
+
+    const auto& parameters = r.p.getParameters();
+    while (! done)
+    {
+        parameters[random.nextInt (parameters.size())]->setValueNotifyingHost (random.nextFloat());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+    host.join();
+
+    EXPECT_EQ (r.p.captureParameterPatch().getNumChildren(), 137);
+    EXPECT_TRUE (zorvel::stateFlag (r.p.apvts.state, zorvel::StateKey::sparksOn));
+}
+
 TEST (PluginState, StoredCopyKeepsLiveKeysInPlaceAndAppendsTheStorageKeys)
 {
     Rig r;
@@ -359,13 +417,25 @@ TEST (PluginState, StoredCopyKeepsLiveKeysInPlaceAndAppendsTheStorageKeys)
         return names;
     };
 
-    EXPECT_EQ (attributeNames (r.save()), juce::StringArray ({ "whiskelMode", "sparksOn", "uiScalePercent", "zorvStateVersion",
-                                                               "zorvelPatchXml", "whiskelPatchXml", "gyrabblePatchXml" }));
+    // Appended after the live keys: the keys every whole-patch change leaves on the live
+    // tree (a restore writes them too), then the storage keys.
+    const juce::StringArray patchKeys { "gyrabbleMode", "gyrabblePreviousOutput", "gyrabbleCurrentScore", "gyrabblePlayerName",
+                                        "gyrabbleHighScoreEventCount", "gyrabbleScoreboardOn", "gyrabbleReturnPage",
+                                        "gyrabbleReturnSparksOn", "gyrabbleTopScore1", "gyrabbleTopName1", "gyrabbleTopScore2",
+                                        "gyrabbleTopName2", "gyrabbleTopScore3", "gyrabbleTopName3" };
+    const juce::StringArray storageKeys { "zorvStateVersion", "zorvelPatchXml", "whiskelPatchXml", "gyrabblePatchXml" };
+    auto expected = [&] (juce::StringArray names)
+    {
+        names.addArray (patchKeys);
+        names.addArray (storageKeys);
+        return names;
+    };
+
+    EXPECT_EQ (attributeNames (r.save()), expected ({ "whiskelMode", "sparksOn", "uiScalePercent" }));
 
     // Without a level key on the live tree, it is appended like the others.
     live.removeProperty ("whiskelMode", nullptr);
-    EXPECT_EQ (attributeNames (r.save()), juce::StringArray ({ "sparksOn", "uiScalePercent", "whiskelMode", "zorvStateVersion",
-                                                               "zorvelPatchXml", "whiskelPatchXml", "gyrabblePatchXml" }));
+    EXPECT_EQ (attributeNames (r.save()), expected ({ "sparksOn", "uiScalePercent", "whiskelMode" }));
 
     // The storage keys live in the blob only.
     for (auto* key : { "whiskelMode", "zorvStateVersion", "zorvelPatchXml", "whiskelPatchXml", "gyrabblePatchXml" })

@@ -4,7 +4,8 @@
 set -euo pipefail
 
 build_packages=(build-essential cmake ninja-build pkg-config ccache juce-modules-source libexpat1-dev libgtest-dev libbenchmark-dev)
-test_packages=(xvfb xauth xdotool imagemagick valgrind ardour jalv jackd2 lilv-utils sordi serdi sox python3 clang libclang-rt-14-dev locales)
+# clang-22 and its runtime (bookworm-security) build the realtime-sanitizer check.
+test_packages=(xvfb xauth xdotool imagemagick valgrind ardour jalv jackd2 lilv-utils sordi serdi sox python3 clang libclang-rt-14-dev clang-22 libclang-rt-22-dev locales)
 
 wanted=("${build_packages[@]}")
 if [ "${1:-}" = "--with-tests" ]; then

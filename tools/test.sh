@@ -3,9 +3,11 @@
 #   - the Release build with warnings as errors in our own code;
 #   - beside everything that follows, the leak check: the editor opened and closed 100
 #     times while the engine renders, under valgrind (no block may be lost);
-#   - beside the sanitizer checks (which spend most of their time in single-threaded
-#     fuzzing), a Debug build whose unit tests run with JUCE's assertions on;
-#   - the ThreadSanitizer state tests and both fuzzers (tools/sanitizer-checks.sh);
+#   - beside the sanitizer checks, a Debug build whose unit tests run with JUCE's
+#     assertions on;
+#   - the sanitizer builds and their checks (tools/sanitizer-checks.sh): ThreadSanitizer
+#     over the threading tests, AddressSanitizer with UndefinedBehaviorSanitizer over the
+#     whole unit suite and both fuzzers, the realtime sanitizer over the processing sweep;
 #   - the real-host checks (label "hosts"), each retried once: they drive outside
 #     programs under load (among them the editor in jalv.gtk3, in the Standalone and in
 #     our VST3 test host, each on a private Xvfb display);
@@ -16,9 +18,14 @@ cd "$(dirname "$0")/.."
 
 jobs="$(nproc)"
 failed=()
+started=$SECONDS
+elapsed() {
+    echo "$(( SECONDS - started )) s"
+}
 
 tools/install-deps.sh --with-tests || exit 1
 tools/build.sh build Release -DZORVEL_WERROR=ON || exit 1
+echo "== Release build done ($(elapsed))"
 
 echo "== Leak check (valgrind, in the background, log in build-leaks.log)"
 valgrind --leak-check=full --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect \
@@ -36,11 +43,13 @@ echo "== Debug build and unit tests (in the background, log in build-debug.log)"
 debug_job=$!
 
 tools/sanitizer-checks.sh || failed+=("sanitizer checks")
+echo "== Sanitizer checks done ($(elapsed))"
 
 (cd build && ctest --output-on-failure --parallel "$jobs" --timeout 900 -L hosts --repeat until-pass:2) || failed+=("real-host checks")
+echo "== Real-host checks done ($(elapsed))"
 
 if wait "$debug_job"; then
-    echo "== Debug unit tests passed"
+    echo "== Debug unit tests passed ($(elapsed))"
     grep -E "tests passed|tests failed" build-debug.log | tail -1
 else
     failed+=("Debug build or unit tests")
@@ -49,6 +58,7 @@ else
 fi
 
 (cd build && ctest --output-on-failure --parallel "$jobs" --timeout 900 -LE hosts) || failed+=("Release unit tests")
+echo "== Release unit tests done ($(elapsed))"
 
 if wait "$leak_job"; then
     echo "== Leak check passed"

@@ -101,7 +101,7 @@ void Engine::prepare (double sampleRate)
 }
 
 //==============================================================================
-void Engine::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, juce::AudioPlayHead* playHead) noexcept
+void Engine::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, juce::AudioPlayHead* playHead) noexcept ZORVEL_NONBLOCKING
 {
     juce::ScopedNoDenormals noDenormals;
     buffer.clear();

@@ -2,6 +2,7 @@
 
 #include "engine/DropRenderer.h"
 #include "engine/EngineShared.h"
+#include "engine/Nonblocking.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -29,7 +30,7 @@ public:
     /** Renders one block into the buffer (which it clears first): tempo poll, requests
         in their fixed order, the settings snapshot, then the frames between the MIDI
         events. The play head may be null. */
-    void process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, juce::AudioPlayHead* playHead) noexcept;
+    void process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, juce::AudioPlayHead* playHead) noexcept ZORVEL_NONBLOCKING;
 
     /** Starts a drop: a voice that has sounded moves to the tail and fades there. */
     void startVoice (int note, float velocity) noexcept;

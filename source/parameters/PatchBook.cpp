@@ -53,16 +53,21 @@ juce::ValueTree PatchBook::captureParameterPatch()
 }
 
 void PatchBook::applyParameterPatch (const juce::ValueTree& patch)
-{    const juce::ScopedLock lock (patchLock);
+{
+    const juce::ScopedLock lock (patchLock);
+    replaceLiveTree (makePatchTree (patch, apvts.state));
+}
 
+juce::ValueTree PatchBook::makePatchTree (const juce::ValueTree& patch, const juce::ValueTree& keySource) const
+{
     // The non-parameter keys that survive, as they stand before the tree is replaced.
     juce::var kept[stateKeyCount];
     bool present[stateKeyCount] {};
     for (int i = 0; i < stateKeyCount; ++i)
     {
         const auto& key = stateKeyInfo (i);
-        present[i] = apvts.state.hasProperty (key.id);
-        kept[i] = apvts.state.getProperty (key.id, key.defaultValue);
+        present[i] = keySource.hasProperty (key.id);
+        kept[i] = keySource.getProperty (key.id, key.defaultValue);
     }
 
     auto merged = defaultPatch.createCopy();
@@ -88,26 +93,28 @@ void PatchBook::applyParameterPatch (const juce::ValueTree& patch)
             if (juce::roundToInt ((float) target.getProperty ("value")) == ownRate)
                 target.setProperty ("value", 0.0, nullptr);
 
-    apvts.replaceState (merged);
-    undoManager.clearUndoHistory();
-
     const bool catLevel = catLevelFlag.load (std::memory_order_relaxed);
-    auto& state = apvts.state;
-
     for (int i = 0; i < stateKeyCount; ++i)
     {
         const auto& key = stateKeyInfo (i);
         switch (key.kept)
         {
             case KeptBy::dropped:      break;
-            case KeptBy::always:       state.setProperty (key.id, kept[i], nullptr); break;
-            case KeptBy::asFlag:       state.setProperty (key.id, (bool) kept[i], nullptr); break;
-            case KeptBy::catLevel:     state.setProperty (key.id, (bool) kept[i] && catLevel, nullptr); break;
-            case KeptBy::levelFlag:    state.setProperty (key.id, catLevel, nullptr); break;
-            case KeptBy::whenNotEmpty: if (kept[i].toString().isNotEmpty()) state.setProperty (key.id, kept[i], nullptr); break;
-            case KeptBy::whilePresent: if (present[i]) state.setProperty (key.id, kept[i], nullptr); break;
+            case KeptBy::always:       merged.setProperty (key.id, kept[i], nullptr); break;
+            case KeptBy::asFlag:       merged.setProperty (key.id, (bool) kept[i], nullptr); break;
+            case KeptBy::catLevel:     merged.setProperty (key.id, (bool) kept[i] && catLevel, nullptr); break;
+            case KeptBy::levelFlag:    merged.setProperty (key.id, catLevel, nullptr); break;
+            case KeptBy::whenNotEmpty: if (kept[i].toString().isNotEmpty()) merged.setProperty (key.id, kept[i], nullptr); break;
+            case KeptBy::whilePresent: if (present[i]) merged.setProperty (key.id, kept[i], nullptr); break;
         }
     }
+    return merged;
+}
+
+void PatchBook::replaceLiveTree (const juce::ValueTree& tree)
+{
+    const juce::ScopedLock lock (patchLock);
+    apvts.replaceState (tree);
 }
 
 juce::ValueTree PatchBook::capturePresetAuditionState()

@@ -44,6 +44,17 @@ public:
         state-key table keeps. */
     void applyParameterPatch (const juce::ValueTree& patch);
 
+    /** The live tree applyParameterPatch makes, without making it live: the patch's values
+        over the defaults, and the non-parameter keys the state-key table keeps as they
+        stand on `keySource` (normally the live tree). */
+    juce::ValueTree makePatchTree (const juce::ValueTree& patch, const juce::ValueTree& keySource) const;
+
+    /** Makes `tree` the live tree in one step, which also clears the undo history. The
+        parameter tree does it under its own lock, the one its timer holds while it writes
+        parameter values into the live tree on the message thread: so a host thread that
+        restores a state writes the live tree only here, never beside that timer. */
+    void replaceLiveTree (const juce::ValueTree& tree);
+
     /** A deep copy of captureParameterPatch() sharing nothing with the live tree. */
     juce::ValueTree capturePresetAuditionState();
 

@@ -36,6 +36,13 @@ juce::ValueTree withoutStorageKeys (const juce::ValueTree& stored)
     return copy;
 }
 
+/** Whether a whole-patch change always leaves the key on the live tree (with its default when it was absent). */
+bool keptByEveryPatchChange (zorvel::KeptBy kept)
+{
+    using zorvel::KeptBy;
+    return kept == KeptBy::always || kept == KeptBy::asFlag || kept == KeptBy::catLevel || kept == KeptBy::levelFlag;
+}
+
 /** The patch slot whose text a stored-copy key holds. */
 juce::ValueTree& slotOfText (zorvel::PatchBook& p, StateKey key)
 {
@@ -62,7 +69,11 @@ void writePluginState (PatchBook& book, juce::MemoryBlock& destData)
     book.activeLevelPatchSlot() = book.captureParameterPatch().createCopy();
 
     // The level and the stored-copy keys, in table order: a key the live tree already
-    // holds keeps its place, the others are appended.
+    // holds keeps its place, the others are appended. So do the keys that every whole-patch
+    // change leaves on the live tree, with their defaults where the live tree lacks them (a
+    // fresh instance at the base level, which has applied no patch yet): a restore writes
+    // them all, so without them a fresh instance's state would not be the one its restored
+    // copy saves.
     auto stored = book.apvts.copyState();
     for (int i = 0; i < stateKeyCount; ++i)
     {
@@ -73,6 +84,8 @@ void writePluginState (PatchBook& book, juce::MemoryBlock& destData)
         else if (key.restored == RestoredBy::patchSlot)
             stored.setProperty (key.id, patchText (slotOfText (book, k)), nullptr);
         else if (key.storedCopyOnly)
+            stored.setProperty (key.id, key.defaultValue, nullptr);
+        else if (keptByEveryPatchChange (key.kept) && ! stored.hasProperty (key.id))
             stored.setProperty (key.id, key.defaultValue, nullptr);
     }
 
@@ -161,26 +174,34 @@ void restorePluginState (PatchBook& book, const void* data, int sizeInBytes)
 
     book.setLevelFlag (level);
 
+    // The new live tree is made whole first and then replaces the old one in one step: the
+    // patch over the defaults with the kept keys, the carried values taking the place of
+    // the live tree's own, the keys a restore sets again and those copied from the state.
+    // (A host may restore on its own thread; the live tree changes only inside that step,
+    // under the lock the parameter tree's timer holds while it writes on the message thread.)
+    juce::ValueTree keys (live.getType());
+    keys.copyPropertiesFrom (live, nullptr);
     for (int i = 0; i < stateKeyCount; ++i)
     {
         if (const auto r = stateKeyInfo (i).restored; r == RestoredBy::carried || r == RestoredBy::carriedAtCatLevel)
-            live.setProperty (stateKeyInfo (i).id, carried[i], nullptr);
+            keys.setProperty (stateKeyInfo (i).id, carried[i], nullptr);
         else if (r == RestoredBy::exactly)
-            live.removeProperty (stateKeyInfo (i).id, nullptr); // nothing of the instance's own survives
+            keys.removeProperty (stateKeyInfo (i).id, nullptr); // nothing of the instance's own survives
     }
 
-    book.applyParameterPatch (stripped);
+    auto restored = book.makePatchTree (stripped, keys);
 
     for (int i = 0; i < stateKeyCount; ++i)
         if (stateKeyInfo (i).setAgainAfterRestore)
-            live.setProperty (stateKeyInfo (i).id, carried[i], nullptr);
+            restored.setProperty (stateKeyInfo (i).id, carried[i], nullptr);
 
     for (int i = 0; i < stateKeyCount; ++i)
         if (const auto& key = stateKeyInfo (i); (key.restored == RestoredBy::copiedWhenPresent || key.restored == RestoredBy::exactly)
                                                  && stored.hasProperty (key.id)
                                                  && fitsStored (stored.getProperty (key.id), key.storedBytes))
-            live.setProperty (key.id, stored.getProperty (key.id), nullptr);
+            restored.setProperty (key.id, stored.getProperty (key.id), nullptr);
 
+    book.replaceLiveTree (restored);
     modefile::write (level);
 }
 } // namespace zorvel

@@ -50,7 +50,7 @@ void ZorvelAudioProcessor::prepareToPlay (double sampleRate, int)
     engine.prepare (sampleRate);
 }
 
-void ZorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+void ZorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) ZORVEL_NONBLOCKING
 {
     engine.process (buffer, midi, getPlayHead());
 }

@@ -59,7 +59,11 @@ make_work() {
     export XDG_CACHE_HOME="$WORK/cache"
     export XDG_DATA_HOME="$WORK/data"
     export XDG_RUNTIME_DIR="$WORK/runtime"
-    unset DISPLAY WAYLAND_DISPLAY ARDOUR_BACKEND JACK_DEFAULT_SERVER JACK_PROMISCUOUS_SERVER LADSPA_PATH VST_PATH
+    unset WAYLAND_DISPLAY ARDOUR_BACKEND JACK_DEFAULT_SERVER JACK_PROMISCUOUS_SERVER LADSPA_PATH VST_PATH
+    # No display. Without DISPLAY the plug-ins' window system tries ":0.0", and a
+    # process connected to an X server that some other program started there dies
+    # when that server goes away: a display that cannot exist keeps them off it.
+    export DISPLAY=:65535
     export LV2_PATH=
     export VST3_PATH=
 
@@ -115,13 +119,14 @@ scan_vst3() {
     fi
 }
 
-# render_note TYPE ID NAME OUT_WAV: saves a session in which the note
-# processor plays one note into the instrument, and exports it.
+# make_session TYPE ID NAME: saves a session ($WORK/NAME) in which the note
+# processor plays one note into the instrument, with its range ready for export.
 # Note settings come from NOTE, VELOCITY, NOTE_START, NOTE_LENGTH, RENDER_SECONDS;
 # PLUGIN_SETTINGS ("Display Name=value;...", in the format's control values) are
-# set on the instrument before the session is saved.
-render_note() {
-    local type=$1 id=$2 name=$3 wav=$4
+# set on the instrument before the session is saved; PLUGIN_AUTOMATION ("Display
+# Name=seconds:value,...;...") becomes automation lanes played back by the export.
+make_session() {
+    local type=$1 id=$2 name=$3
     local dir="$WORK/$name" log="$WORK/$name-session.log" rc=0
 
     ZORVEL_SESSION_DIR="$dir" ZORVEL_SESSION_NAME="$name" \
@@ -129,6 +134,7 @@ render_note() {
     ZORVEL_NOTE="$NOTE" ZORVEL_VELOCITY="$VELOCITY" \
     ZORVEL_NOTE_START="$NOTE_START" ZORVEL_NOTE_LENGTH="$NOTE_LENGTH" \
     ZORVEL_RENDER_SECONDS="$RENDER_SECONDS" ZORVEL_SETTINGS="${PLUGIN_SETTINGS:-}" \
+    ZORVEL_AUTOMATION="${PLUGIN_AUTOMATION:-}" \
         run_ardour "$log" "$ARDOUR_LUA" "$HOSTS_DIR/make-render-session.lua" || rc=$?
 
     if ! grep -q '^ZORVEL-SAVED' "$log"; then
@@ -141,11 +147,33 @@ render_note() {
     local out
     out=$("$PYTHON" "$HOSTCHECK" session-range "$dir/$name.ardour" zorvel-render) \
         || fail "$type render session: ${out#FAIL: }"
+}
 
-    rc=0
-    run_ardour "$WORK/$name-export.log" "$ARDOUR_EXPORT" -b float -o "$wav" "$dir" "$name" || rc=$?
+# export_session NAME OUT_WAV [LABEL]: renders the saved session $WORK/NAME in a new
+# Ardour process (ardour7-export), which restores the instrument from the session.
+#
+# ardour7-export 7.3 itself now and then corrupts its heap as it closes the export
+# (freeing its encoder in ExportGraphBuilder::reset from the process thread; seen in
+# about one export in ten, more often the longer the plug-in takes per cycle): an
+# export that dies by a signal is run again, twice at most, and says so.
+export_session() {
+    local name=$1 wav=$2 label=${3:-$1} rc attempt log
+    log="$WORK/$(basename "$wav" .wav)-export.log"
+    for attempt in 1 2 3; do
+        rc=0
+        rm -f "$wav"
+        run_ardour "$log" "$ARDOUR_EXPORT" -b float -o "$wav" "$WORK/$name" "$name" || rc=$?
+        [ $rc -ge 128 ] && [ $attempt -lt 3 ] || break
+        note "$label render: ardour7-export died by signal $((rc - 128)) ($(grep -m 1 -i -E 'free|corrupt|segmentation' "$log" | tr -d '*' | sed 's/^ *//')); exporting again"
+    done
     if [ $rc -ne 0 ] || [ ! -s "$wav" ]; then
-        show_log "$WORK/$name-export.log"
-        fail "$type render: ardour7-export produced no WAV (exit $rc)"
+        show_log "$log"
+        fail "$label render: ardour7-export produced no WAV (exit $rc)"
     fi
+}
+
+# render_note TYPE ID NAME OUT_WAV: make_session, then export_session.
+render_note() {
+    make_session "$1" "$2" "$3"
+    export_session "$3" "$4" "$1"
 }

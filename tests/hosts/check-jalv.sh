@@ -4,7 +4,11 @@
 # sending a looping note into it and jack_rec recording its outputs. The
 # recording must not be silent.
 #
-# usage: check-jalv.sh [--keep] BUNDLE_DIR
+# usage: check-jalv.sh [--state STATE_DIR] [--expect-hz HZ] [--keep] BUNDLE_DIR
+#
+#   --state DIR      jalv loads this saved plug-in state (a folder with a state.ttl,
+#                    as Ardour saves one in a session) before it plays
+#   --expect-hz HZ   the recording's first pitch must be within a semitone of HZ
 #
 # Exit status: 0 pass, 1 fail (last line "FAIL: reason"), 77 jalv or JACK missing.
 
@@ -54,12 +58,23 @@ wait_for_port() {
 while [ $# -gt 0 ]; do
     case $1 in
         --keep) KEEP_WORK=1; shift ;;
-        -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
+        --state) [ $# -ge 2 ] || fail "--state needs a folder"; STATE_DIR=$2; shift 2 ;;
+        --expect-hz) [ $# -ge 2 ] || fail "--expect-hz needs a frequency"; EXPECT_HZ=$2; shift 2 ;;
+        -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
         -*) fail "unknown option $1" ;;
         *) [ -z "${BUNDLE:-}" ] || fail "more than one bundle given"; BUNDLE=$1; shift ;;
     esac
 done
-[ -n "${BUNDLE:-}" ] || fail "usage: check-jalv.sh [--keep] BUNDLE_DIR"
+[ -n "${BUNDLE:-}" ] || fail "usage: check-jalv.sh [--state STATE_DIR] [--expect-hz HZ] [--keep] BUNDLE_DIR"
+STATE_ARGS=()
+if [ -n "${STATE_DIR:-}" ]; then
+    STATE_DIR=$(cd "$STATE_DIR" 2>/dev/null && pwd) || fail "state folder not found"
+    [ -f "$STATE_DIR/state.ttl" ] || fail "$STATE_DIR has no state.ttl"
+    STATE_ARGS=(-l "$STATE_DIR")
+fi
+case ${EXPECT_HZ:-0} in
+    ''|*[!0-9.]*) fail "--expect-hz wants a frequency in Hz, got '$EXPECT_HZ'" ;;
+esac
 
 require_tools jalv jackd jack_wait jack_lsp jack_connect jack_midiseq jack_rec flock
 command -v timeout >/dev/null 2>&1 || fail "timeout (coreutils) is missing"
@@ -71,7 +86,9 @@ BUNDLE=$(cd "$BUNDLE" 2>/dev/null && pwd) || fail "bundle folder $BUNDLE_GIVEN n
 
 # Private user folders, and only the built bundle on the LV2 search path.
 private_work_folder zorvel-jalv
-unset DISPLAY WAYLAND_DISPLAY JACK_PROMISCUOUS_SERVER
+unset WAYLAND_DISPLAY JACK_PROMISCUOUS_SERVER
+# No display, and none the plug-in's window system could find by itself (":0.0").
+export DISPLAY=:65535
 LV2_PATH=$(dirname "$BUNDLE")
 export LV2_PATH
 
@@ -87,7 +104,7 @@ if ! jack_tool timeout 15 jack_wait -w -t 10 >"$WORK/jack_wait.log" 2>&1; then
 fi
 note "JACK server $JACK_DEFAULT_SERVER running (dummy driver, $RATE Hz)"
 
-start "$WORK/jalv.log" jalv -i -x -n "$CLIENT" "$URI"
+start "$WORK/jalv.log" jalv -i -x -n "$CLIENT" "${STATE_ARGS[@]}" "$URI"
 JALV_PID=$LAST_PID
 wait_for_port "$JALV_PID" "$WORK/jalv.log" "jalv" "^$CLIENT:"
 
@@ -121,9 +138,11 @@ fi
 running "$JALV_PID" || { show_log "$WORK/jalv.log"; fail "jalv exited while the note played"; }
 [ -s "$WORK/jalv.wav" ] || fail "jack_rec wrote no file"
 
-out=$("$PYTHON" "$HOSTS_DIR/hostcheck.py" analyse "$WORK/jalv.wav" --expect-sound)
+EXPECT_ARGS=(--expect-sound)
+[ -z "${EXPECT_HZ:-}" ] || EXPECT_ARGS+=(--expect-hz "$EXPECT_HZ")
+out=$("$PYTHON" "$HOSTS_DIR/hostcheck.py" analyse "$WORK/jalv.wav" "${EXPECT_ARGS[@]}")
 rc=$?
 note "jalv recording of note $NOTE: $(echo "$out" | head -n 1)"
 [ $rc -eq 0 ] || fail "jalv recording: $(echo "$out" | tail -n 1 | sed 's/^FAIL: //')"
 
-echo "ok: jalv plays the LV2 ($URI) on a private JACK server and it sounds"
+echo "ok: jalv plays the LV2 ($URI)${STATE_DIR:+ from the saved state} on a private JACK server and it sounds${EXPECT_HZ:+ at $EXPECT_HZ Hz}"

@@ -6,7 +6,10 @@
 #     designation (JUCE publishes the parameters as patch properties, not ports);
 #   - the plug-in declares exactly the parameters of
 #     source/parameters/ParameterTable.cpp as writable and readable
-#     lv2:Parameters, labelled with their display names.
+#     lv2:Parameters, labelled with their display names;
+#   - every choice and switch parameter has its range (0 to the last option) and one
+#     scale point at each whole value of it, named as in the table (JUCE's LV2 helper
+#     writes them normalised; the build's zorvel-lv2-scale-points step mends that).
 #
 # usage: check-lv2.sh BUNDLE_DIR
 # Exit status: 0 pass, 1 fail (last line "FAIL: reason"), 77 LV2 tools missing.
@@ -92,4 +95,9 @@ out=$("$PYTHON" "$HOSTS_DIR/hostcheck.py" compare-lv2 "$WORK/expected.txt" "$WOR
 expected=$(wc -l <"$WORK/expected.txt")
 echo "-- the bundle declares the $expected parameters as patch:writable/readable lv2:Parameters"
 
-echo "ok: LV2 bundle $(basename "$BUNDLE") ($URI, $expected parameters)"
+
+# --- scale points ----------------------------------------------------------------------
+out=$("$PYTHON" "$HOSTS_DIR/hostcheck.py" scale-points "$TABLE" "$URI" "$WORK"/*.nt) || fail "scale points: ${out#FAIL: }"
+echo "-- $out"
+
+echo "ok: LV2 bundle $(basename "$BUNDLE") ($URI, $expected parameters, scale points at their values)"

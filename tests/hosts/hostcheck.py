@@ -5,12 +5,19 @@ Sub-commands:
   table-names TABLE_CPP            print the parameter display names, one a line
   lv2-params URI NT_FILE...        print what an LV2 bundle declares (from N-Triples)
   compare-lv2 EXPECTED LV2_LISTING compare the bundle's parameters with the table
+  scale-points TABLE_CPP URI NT_FILE...
+                                   require every choice and switch parameter's scale
+                                   points at their values (0..N-1) with the table's names
   compare-host FORMAT EXPECTED HOST_LOG
                                    compare what Ardour showed with the table
   session-range SESSION_FILE NAME  turn the range marker NAME into the session range
   analyse WAV [--expect-hz HZ] [--expect-sound]
                                    report level, onset and first pitch of a render
   differ WAV_A WAV_B               require two renders to be audibly different
+  choice-automation WAV --filter-at S --limiter-at S
+                                   require a filter type lane (low-pass to high-pass at S)
+                                   and a limiter mode lane (Transparent to Soft Clip at S)
+                                   to have taken effect in a render
 
 Every failure ends with one line starting with "FAIL:" on stdout and exit code 1.
 """
@@ -27,6 +34,7 @@ RDF_TYPE = "http://www.w3.org/1999/02/22-rdf-syntax-ns#type"
 RDFS_LABEL = "http://www.w3.org/2000/01/rdf-schema#label"
 LV2 = "http://lv2plug.in/ns/lv2core#"
 PATCH = "http://lv2plug.in/ns/ext/patch#"
+RDF_VALUE = "http://www.w3.org/1999/02/22-rdf-syntax-ns#value"
 
 
 class CheckFailure(Exception):
@@ -77,6 +85,87 @@ def read_table_names(table_path):
             fail("extracted %d names from %s but parameterCount is %s"
                  % (len(names), table_path, m.group(1)))
     return names
+
+
+def read_table_choices(table_path):
+    """{id: option names} for the choice parameters and {id: None} for the switches, read
+    from the table and the choice lists beside it (ChoiceLists.h)."""
+    with open(table_path, encoding="utf-8") as f:
+        source = f.read()
+    lists_path = os.path.join(os.path.dirname(table_path), "ChoiceLists.h")
+    with open(lists_path, encoding="utf-8") as f:
+        lists_source = f.read()
+
+    arrays = {}
+    for m in re.finditer(r"std::array<const char\*,\s*(\d+)>\s+(\w+)\s*\{([^}]*)\}", lists_source):
+        names = [c_unescape(n) for n in re.findall(C_STRING, m.group(3))]
+        if len(names) != int(m.group(1)):
+            fail("%s: %s lists %d names, declares %s" % (lists_path, m.group(2), len(names), m.group(1)))
+        arrays[m.group(2)] = names
+    views = dict(re.findall(r"(\w+List)\s*\{\s*(\w+)\s*\}", source))
+
+    row = re.compile(r"\{\s*" + C_STRING + r"\s*,\s*" + C_STRING + r"\s*,\s*\w*Kind::(\w+)\s*,[^{}]*?(?:&(\w+)|nullptr)\s*\}")
+    result = {}
+    for m in row.finditer(source):
+        kind, view = m.group(3), m.group(4)
+        if kind == "choice":
+            if view not in views or views[view] not in arrays:
+                fail("choice list %s of %s not found" % (view, m.group(1)))
+            result[c_unescape(m.group(1))] = arrays[views[view]]
+        elif kind == "boolean":
+            result[c_unescape(m.group(1))] = None
+    if not result:
+        fail("no choice or switch parameters found in %s" % table_path)
+    return result
+
+
+def check_scale_points(table_path, uri, paths):
+    """Every choice and switch parameter of the bundle: lv2:minimum 0, lv2:maximum N-1 and
+    one scale point at each whole value from 0 to N-1, labelled with the option names."""
+    expected = read_table_choices(table_path)
+    triples = read_ntriples(paths)
+    by_subject = {}
+    for s_, p_, o_ in triples:
+        by_subject.setdefault(s_, {}).setdefault(p_, []).append(o_)
+
+    params = {}
+    for s_, p_, o_ in triples:
+        if s_ == uri and p_ == PATCH + "writable":
+            params[o_.rsplit(":", 1)[-1]] = o_
+
+    choices = switches = 0
+    for pid, names in expected.items():
+        if pid not in params:
+            fail("the bundle has no parameter %s" % pid)
+        props = by_subject.get(params[pid], {})
+        count = len(names) if names is not None else 2
+        low, high = props.get(LV2 + "minimum", ["?"])[0], props.get(LV2 + "maximum", ["?"])[0]
+        if low != "0" or high != str(count - 1):
+            fail("%s: range %s to %s, expected 0 to %d" % (pid, low, high, count - 1))
+
+        points = []
+        for node in props.get(LV2 + "scalePoint", []):
+            point = by_subject.get(node, {})
+            labels, values = point.get(RDFS_LABEL, []), point.get(RDF_VALUE, [])
+            if len(labels) != 1 or len(values) != 1:
+                fail("%s: a scale point without one label and one value" % pid)
+            try:
+                points.append((float(values[0]), labels[0]))
+            except ValueError:
+                fail("%s: scale point %r has the value %r" % (pid, labels[0], values[0]))
+        points.sort()
+        if [v for v, _ in points] != [float(i) for i in range(count)]:
+            fail("%s: scale points at %s, expected the whole values 0 to %d"
+                 % (pid, ", ".join("%g" % v for v, _ in points), count - 1))
+        if names is not None:
+            labels = [label for _, label in points]
+            if labels != names:
+                index = next(i for i, (a, b) in enumerate(zip(labels, names)) if a != b)
+                fail("%s: scale point %d is %r, the table says %r" % (pid, index, labels[index], names[index]))
+            choices += 1
+        else:
+            switches += 1
+    return choices, switches
 
 
 def read_lines(path):
@@ -472,6 +561,42 @@ def difference(path_a, path_b):
         10 * math.log10(energy_a / energy_b) if energy_a > 0 and energy_b > 0 else float("nan")
 
 
+def segment(x, rate, start, end):
+    """Level, crest factor and the share of the energy below 1 kHz of x[start s, end s)."""
+    part = x[int(start * rate):int(end * rate)]
+    if len(part) < 4096:
+        fail("the render is too short for a segment from %.2f to %.2f s" % (start, end))
+    rms = math.sqrt(sum(v * v for v in part) / len(part))
+    peak = max(abs(v) for v in part)
+    middle = (len(part) - 4096) // 2
+    window = [part[middle + i] * (0.5 - 0.5 * math.cos(2 * math.pi * i / 4095)) for i in range(4096)]
+    energy = [abs(c) ** 2 for c in fft([complex(v) for v in window])[1:2048]]
+    below = int(1000 * 4096 / rate)
+    total = sum(energy)
+    return {"rms_db": db(rms), "crest": peak / rms if rms > 0 else float("inf"),
+            "low": sum(energy[:below]) / total if total > 0 else 0.0}
+
+
+def choice_automation(path, filter_at, limiter_at):
+    """Low-pass before filter_at, high-pass after it (the share below 1 kHz falls); Transparent
+    before limiter_at, Soft Clip after it (louder, with a lower crest factor)."""
+    rate, x = read_wav(path)
+    a = segment(x, rate, filter_at - 0.45, filter_at - 0.05)
+    b = segment(x, rate, filter_at + 0.1, limiter_at - 0.05)
+    c = segment(x, rate, limiter_at + 0.1, limiter_at + 0.6)
+    for name, seg in (("before the filter change", a), ("between the changes", b), ("after the limiter change", c)):
+        if seg["rms_db"] < -50:
+            fail("silent %s (%.1f dBFS)" % (name, seg["rms_db"]))
+    report = ("filter type: %.0f%% of the energy below 1 kHz before, %.0f%% after; limiter mode: %.1f dB and crest %.2f "
+              "before, %.1f dB and crest %.2f after" % (100 * a["low"], 100 * b["low"], b["rms_db"], b["crest"],
+                                                          c["rms_db"], c["crest"]))
+    if a["low"] - b["low"] < 0.25:
+        fail("the filter type lane did not take effect: " + report)
+    if c["rms_db"] - b["rms_db"] < 2.0 or b["crest"] / c["crest"] < 1.3:
+        fail("the limiter mode lane did not take effect: " + report)
+    return report
+
+
 # ---------------------------------------------------------------------------
 
 def main():
@@ -488,6 +613,11 @@ def main():
     p = sub.add_parser("compare-lv2")
     p.add_argument("expected")
     p.add_argument("listing")
+
+    p = sub.add_parser("scale-points")
+    p.add_argument("table")
+    p.add_argument("uri")
+    p.add_argument("ntriples", nargs="+")
 
     p = sub.add_parser("compare-host")
     p.add_argument("format", choices=["LV2", "VST3"])
@@ -513,6 +643,11 @@ def main():
     p.add_argument("--min-difference-db", type=float, default=-20.0,
                    help="the difference signal must be at least this loud relative to the louder render")
 
+    p = sub.add_parser("choice-automation")
+    p.add_argument("wav")
+    p.add_argument("--filter-at", type=float, required=True)
+    p.add_argument("--limiter-at", type=float, required=True)
+
     args = parser.parse_args()
     try:
         if args.command == "table-names":
@@ -521,6 +656,10 @@ def main():
             print("\n".join(lv2_listing(args.uri, args.ntriples)))
         elif args.command == "compare-lv2":
             compare_lv2(read_lines(args.expected), read_lines(args.listing))
+        elif args.command == "scale-points":
+            choices, switches = check_scale_points(args.table, args.uri, args.ntriples)
+            print("%d choice and %d switch parameters have their scale points at their own values, named as in the table"
+                  % (choices, switches))
         elif args.command == "compare-host":
             count = compare_host(args.format, read_lines(args.expected), args.log)
             print("Ardour (%s) shows the %d parameters of the table" % (args.format, count))
@@ -540,6 +679,8 @@ def main():
                 if abs(off) > args.tolerance_semitones:
                     fail("first pitch %.1f Hz is %+.2f semitones from the expected %.1f Hz"
                          % (result["pitch"], off, args.expect_hz))
+        elif args.command == "choice-automation":
+            print(choice_automation(args.wav, args.filter_at, args.limiter_at))
         elif args.command == "differ":
             diff_db, ratio_db = difference(args.wav_a, args.wav_b)
             print("difference %.1f dB relative to the louder render (energy ratio %+.1f dB)" % (diff_db, ratio_db))

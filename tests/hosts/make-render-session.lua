@@ -15,8 +15,12 @@
 --                                             value is what the host control takes: the real
 --                                             value for LV2 (patch properties), the normalised
 --                                             0..1 value for VST3
+--   ZORVEL_AUTOMATION (optional)              automation lanes to play back, "Display Name=
+--                                             seconds:value,seconds:value;Display Name=...",
+--                                             values as for ZORVEL_SETTINGS
 --
--- Output: "ZORVEL-SET <tab> name <tab> value" for every setting, then "ZORVEL-SAVED"
+-- Output: "ZORVEL-SET <tab> name <tab> value" for every setting, "ZORVEL-AUTOMATION <tab>
+-- name <tab> points" for every lane, then "ZORVEL-SAVED"
 -- on success; "ZORVEL-ERROR <tab> message" otherwise.
 
 -- Line buffering keeps the progress lines when a plug-in takes the process down.
@@ -43,10 +47,8 @@ local function parse_settings (text)
 	return settings
 end
 
--- Sets the instrument's controls by their display names, the way a user would
--- through the host's generic controls, and reads each value back.
-local function apply_settings (proc, settings)
-	if #settings == 0 then return end
+-- The instrument's automatable controls by their display names.
+local function controls_of (proc)
 	local automatable = proc:to_automatable ()
 	local controls = {}
 	for param in automatable:all_automatable_params ():iter () do
@@ -55,15 +57,50 @@ local function apply_settings (proc, settings)
 			controls[control:desc ().label] = control
 		end
 	end
+	return controls
+end
+
+local function control_named (controls, name)
+	local control = controls[name]
+	if control == nil then error ("the instrument has no control named \"" .. name .. "\"", 0) end
+	return control
+end
+
+-- Sets the instrument's controls by their display names, the way a user would
+-- through the host's generic controls, and reads each value back.
+local function apply_settings (proc, settings)
+	if #settings == 0 then return end
+	local controls = controls_of (proc)
 	for _, s in ipairs (settings) do
-		local control = controls[s[1]]
-		if control == nil then error ("the instrument has no control named \"" .. s[1] .. "\"", 0) end
+		local control = control_named (controls, s[1])
 		control:set_value (s[2], PBD.GroupControlDisposition.NoGroup)
 		local now = control:get_value ()
 		if math.abs (now - s[2]) > 1e-4 * math.max (1, math.abs (s[2])) then
 			error ("\"" .. s[1] .. "\" reads back " .. now .. " after setting " .. s[2], 0)
 		end
 		print ("ZORVEL-SET\t" .. s[1] .. "\t" .. now)
+	end
+end
+
+-- Writes automation lanes ("Name=seconds:value,...;...") and puts them in Play.
+local function apply_automation (proc, text)
+	if text == nil or text == "" then return end
+	local controls = controls_of (proc)
+	for item in text:gmatch ("[^;]+") do
+		local name, points = item:match ("^%s*(.-)%s*=%s*(.-)%s*$")
+		if name == nil or name == "" then error ("bad entry in ZORVEL_AUTOMATION: " .. item, 0) end
+		local control = control_named (controls, name)
+		local list = control:alist ()
+		local count = 0
+		for at, value in points:gmatch ("([^,:]+):([^,]+)") do
+			local seconds, v = tonumber (at), tonumber (value)
+			if seconds == nil or v == nil then error ("bad point in ZORVEL_AUTOMATION: " .. at .. ":" .. value, 0) end
+			list:add (Temporal.timepos_t (math.floor (seconds * rate + 0.5)), v, false, false)
+			count = count + 1
+		end
+		if count == 0 then error ("no points for \"" .. name .. "\" in ZORVEL_AUTOMATION", 0) end
+		control:set_automation_state (ARDOUR.AutoState.Play)
+		print ("ZORVEL-AUTOMATION\t" .. name .. "\t" .. count)
 	end
 end
 
@@ -94,6 +131,7 @@ local function build ()
 	local instrument = track:nth_plugin (0)
 	if instrument:isnil () then error ("the plug-in did not instantiate", 0) end
 	apply_settings (instrument, settings)
+	apply_automation (instrument, os.getenv ("ZORVEL_AUTOMATION"))
 
 	local note = ARDOUR.LuaAPI.new_luaproc (Session, "Zorvel Test Note")
 	if note:isnil () then error ("the Lua processor \"Zorvel Test Note\" was not found", 0) end
