@@ -51,6 +51,8 @@ struct FakeMenuHost final : public menus::DisplayMenuHost
     void showAboutOverlay() override { record ("about"); }
     void setGameMode (bool on) override { record (on ? "enter game" : "leave game"); }
     void reloadGameValues (const menus::GameValues& values) override { reloaded.push_back (values); record ("reload"); }
+    void gamePatchInitialised() override { record ("game init"); }
+    void gamePresetChosen() override { record ("game preset"); }
     void startHoverAuditionAnimation() override { ++eyeAnimations; record ("eyes"); }
 
     void record (const juce::String& call)
