@@ -12,9 +12,17 @@ void ZorvelAudioProcessorEditor::openMenus()
 
 void ZorvelAudioProcessorEditor::closeMenus()
 {
+    if (! displayMenu)
+        return;
+
+    // The class library leaves a menu on screen when the component it was shown at goes; the
+    // display menu of a closed window would float there with items that do nothing.
+    const bool menuOpen = displayMenu->presetBrowser().snapshot().active;
+
     // Before any member goes: the processor gets back the patch of the moment the menu opened.
-    if (displayMenu)
-        displayMenu->presetBrowser().restoreForClosingWindow();
+    displayMenu->presetBrowser().restoreForClosingWindow();
+    if (menuOpen)
+        juce::PopupMenu::dismissAllActiveMenus();
 }
 
 void ZorvelAudioProcessorEditor::showDisplayMenu()
