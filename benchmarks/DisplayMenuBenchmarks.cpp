@@ -34,6 +34,8 @@ struct QuietHost final : zorvel::menus::DisplayMenuHost
     void showAboutOverlay() override {}
     void setGameMode (bool) override {}
     void reloadGameValues (const zorvel::menus::GameValues&) override {}
+    void gamePatchInitialised() override {}
+    void gamePresetChosen() override {}
     void startHoverAuditionAnimation() override {}
 };
 

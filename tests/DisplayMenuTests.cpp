@@ -212,41 +212,50 @@ TEST (DisplayMenu, SwitchesWriteTheirStateKeys)
 TEST (DisplayMenu, InitAtEachLevel)
 {
     for (auto level : { Level::base, Level::cat, Level::game })
-    {
-        SCOPED_TRACE ((int) level);
-        MenuRig rig;
-        rig.setLevel (level);
-        rig.host.page = level == Level::base ? page::output : 3;
-        rig.host.scale = 200;
-        setStateValue (rig.p.apvts.state, StateKey::gyrabblePendingNameToken, "0123456789abcdef");
-        setStateValue (rig.p.apvts.state, StateKey::gyrabblePendingScore, 77);
-        setStateValue (rig.p.apvts.state, StateKey::gyrabbleCurrentScore, 1234);
-        rig.set ("dropTime", 7.0f);
-
-        rig.open();
-        rig.choose (MenuId::init);
-
-        const auto& state = rig.p.apvts.state;
-        EXPECT_EQ (rig.takeStops(), 1);
-        EXPECT_FALSE (hasStateValue (state, StateKey::gyrabblePendingNameToken));
-        EXPECT_FALSE (hasStateValue (state, StateKey::gyrabblePendingScore));
-        EXPECT_EQ (stateInt (state, StateKey::gyrabbleCurrentScore), 1234);
-        EXPECT_EQ (rig.host.page, page::main);
-        EXPECT_EQ (rig.host.called ("resetAlternates"), level != Level::game);
-        EXPECT_NE (rig.value ("dropTime"), 7.0f);
-
-        // The window's own keys survive the whole-patch change.
-        EXPECT_EQ (stateInt (state, StateKey::uiScalePercent), 200);
-        EXPECT_TRUE (hasStateValue (state, StateKey::gyrabbleVoiceoversOn));
-
-        if (level == Level::game)
+        for (const bool locked : { true, false })
         {
-            EXPECT_TRUE (stateFlag (state, StateKey::gyrabbleMode));
-            ASSERT_FALSE (rig.host.reloaded.empty());
-            EXPECT_EQ (rig.host.reloaded.back().score, 1234);
+            SCOPED_TRACE (juce::String ((int) level) + (locked ? " locked" : " own score"));
+            MenuRig rig;
+            rig.setLevel (level);
+            rig.host.page = level == Level::base ? page::output : 3;
+            rig.host.scale = 200;
+            if (locked)
+            {
+                setStateValue (rig.p.apvts.state, StateKey::gyrabblePendingNameToken, "0123456789abcdef");
+                setStateValue (rig.p.apvts.state, StateKey::gyrabblePendingScore, 77);
+            }
+            setStateValue (rig.p.apvts.state, StateKey::gyrabbleCurrentScore, 1234);
+            rig.set ("dropTime", 7.0f);
+
+            rig.open();
+            rig.choose (MenuId::init);
+
+            const auto& state = rig.p.apvts.state;
+            EXPECT_EQ (rig.takeStops(), 1);
+            EXPECT_FALSE (hasStateValue (state, StateKey::gyrabblePendingNameToken));
+            EXPECT_FALSE (hasStateValue (state, StateKey::gyrabblePendingScore));
+            // A score that waited for its player goes with its lock; the player's own stays.
+            const int score = locked ? 0 : 1234;
+            EXPECT_EQ (stateInt (state, StateKey::gyrabbleCurrentScore), score);
+            EXPECT_EQ (rig.host.page, page::main);
+            EXPECT_EQ (rig.host.called ("resetAlternates"), level != Level::game);
+            EXPECT_EQ (rig.host.called ("game init"), level == Level::game);
+            EXPECT_NE (rig.value ("dropTime"), 7.0f);
+
+            // The window's own keys survive the whole-patch change.
+            EXPECT_EQ (stateInt (state, StateKey::uiScalePercent), 200);
+            EXPECT_TRUE (hasStateValue (state, StateKey::gyrabbleVoiceoversOn));
+
+            if (level == Level::game)
+            {
+                EXPECT_TRUE (stateFlag (state, StateKey::gyrabbleMode));
+                ASSERT_FALSE (rig.host.reloaded.empty());
+                EXPECT_EQ (rig.host.reloaded.back().score, score);
+                EXPECT_LT (rig.host.calls.indexOf ("reload"), rig.host.calls.indexOf ("game init"));
+                EXPECT_LT (rig.host.calls.indexOf ("game init"), rig.host.calls.indexOf ("setPage 0"));
+            }
+            EXPECT_EQ (rig.p.undoManager.canUndo(), false);
         }
-        EXPECT_EQ (rig.p.undoManager.canUndo(), false);
-    }
 }
 
 TEST (DisplayMenu, ChoosingAPresetLoadsItAndGoesToMain)
@@ -289,6 +298,8 @@ TEST (DisplayMenu, ChoosingAGamePresetReadsTheScoreBack)
     EXPECT_EQ (values.eventCount, 4);
     EXPECT_EQ (stateInt (rig.p.apvts.state, StateKey::gyrabblePendingScore), 9000);
     EXPECT_EQ (rig.host.page, page::main);
+    EXPECT_LT (rig.host.calls.indexOf ("reload"), rig.host.calls.indexOf ("game preset"));
+    EXPECT_LT (rig.host.calls.indexOf ("game preset"), rig.host.calls.indexOf ("setPage 0"));
 }
 
 TEST (DisplayMenu, AChosenPresetThatIsGoneOnlyRestores)

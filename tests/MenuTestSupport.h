@@ -51,6 +51,8 @@ struct FakeMenuHost final : public menus::DisplayMenuHost
     void showAboutOverlay() override { record ("about"); }
     void setGameMode (bool on) override { record (on ? "enter game" : "leave game"); }
     void reloadGameValues (const menus::GameValues& values) override { reloaded.push_back (values); record ("reload"); }
+    void gamePatchInitialised() override { record ("game init"); }
+    void gamePresetChosen() override { record ("game preset"); }
     void startHoverAuditionAnimation() override { ++eyeAnimations; record ("eyes"); }
 
     void record (const juce::String& call)
@@ -163,6 +165,16 @@ inline juce::String paramText (const char* id, float value)
     return juce::String ("<PARAM id=\"") + id + "\" value=\"" + juce::String (value) + "\"/>";
 }
 
+/** Stop requests raised since the last look, whose counter `seen` keeps. */
+inline int takeStopRequests (ZorvelAudioProcessor& p, juce::uint64& seen)
+{
+    const auto now = p.stopRequestId.load();
+    const int count = (int) (now - seen);
+    seen = now;
+    p.stopRequested.store (false);
+    return count;
+}
+
 /** Everything a menu test needs; the processor starts at the base level. */
 struct MenuRig
 {
@@ -256,14 +268,7 @@ struct MenuRig
 
     /** Audition and stop requests raised since the last look. */
     int takeAuditions() { return p.auditionRequested.exchange (false) ? 1 : 0; }
-    int takeStops()
-    {
-        const auto now = p.stopRequestId.load();
-        const int count = (int) (now - stopsSeen);
-        stopsSeen = now;
-        p.stopRequested.store (false);
-        return count;
-    }
+    int takeStops() { return takeStopRequests (p, stopsSeen); }
 
     ScopedTemporaryHome home;
     RecordingHiddenFlags flags;

@@ -111,6 +111,7 @@ ZorvelAudioProcessorEditor::ZorvelAudioProcessorEditor (ZorvelAudioProcessor& p)
     updateGyrabbleScoreDisplay();
 
     installCallbacks();
+    openMenus();
 
     page = Page::MAIN;
 
@@ -132,7 +133,10 @@ ZorvelAudioProcessorEditor::ZorvelAudioProcessorEditor (ZorvelAudioProcessor& p)
     constructionLock.reset();
 }
 
-ZorvelAudioProcessorEditor::~ZorvelAudioProcessorEditor() = default;
+ZorvelAudioProcessorEditor::~ZorvelAudioProcessorEditor()
+{
+    closeMenus();
+}
 
 juce::AudioProcessorEditor* createZorvelEditor (ZorvelAudioProcessor& processor)
 {

@@ -10,11 +10,14 @@
 #include "controls/ZorvPopupLookAndFeel.h"
 #include "controls/ZorvSparkOverlay.h"
 #include "editor/EditorLayout.h"
+#include "editor/EditorMenuHost.h"
 #include "editor/KnobSet.h"
 #include "editor/LevelFade.h"
 #include "editor/PolledParameters.h"
 #include "editor/SharedInterfaceLook.h"
 #include "editor/WindowPainter.h"
+#include "menus/DisplayMenu.h"
+#include "menus/HostDrag.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -113,6 +116,14 @@ public:
     void showDisplayMenu();
     void prepareHostDrag();
     void beginHostDrag();
+    /** The save item of the display menu: the name prompt of the level. */
+    void showSavePresetDialog();
+    /** The Output control shows its alternate exactly when it has one and the level flag is on. */
+    void syncOutputKnobToLevel();
+    /** The window opening: the display menu and the host drag connected to the real seams. */
+    void openMenus();
+    /** The window closing: an audition of a menu still open is undone on the processor alone. */
+    void closeMenus();
 
     //==============================================================================
     // The game level (PluginEditorGame.cpp).
@@ -209,6 +220,18 @@ public:
     int exitTransitionTick = 0;
     juce::Random gyrabbleRandom;
     bool dragRequested = false;
+
+    //==============================================================================
+    // Display menu and host drag. Declared after the mini display and the drag button they
+    // point at, so they go first; the look-and-feel is shared with a menu still on screen.
+    std::shared_ptr<ZorvPopupLookAndFeel> displayMenuLookAndFeel = std::make_shared<ZorvPopupLookAndFeel> (14.0f);
+    zorvel::controls::AlertTextPromptDialog menuPrompts;
+    zorvel::menus::AlertWarningMessages menuWarnings;
+    zorvel::menus::ProcessorDropExporter dropExporter { audioProcessor };
+    zorvel::menus::JuceFileDragPerformer fileDrag { dragButton };
+    zorvel::editor::EditorMenuHost menuHost { *this };
+    std::optional<zorvel::menus::HostDragController> hostDrag;      // built by openMenus (menuHost.connect)
+    std::optional<zorvel::menus::DisplayMenuController> displayMenu;
 
 private:
     void buildWidgets();

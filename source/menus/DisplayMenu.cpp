@@ -1,5 +1,6 @@
 #include "menus/DisplayMenu.h"
 
+#include "game/ScoreLock.h"
 #include "menus/ZorvHoverMenuItem.h"
 #include "persistence/PresetFolder.h"
 #include "processor/PluginProcessor.h"
@@ -143,6 +144,8 @@ void DisplayMenuController::handleMenuResult (int id, const std::vector<juce::Fi
         // A load from the menu plays nothing and starts no eye animation.
         host.syncOutputKnobToLevel();
         browser.wholePatchChanged();
+        if (processor.whiskelModeActive.load() && host.isGameMode())
+            host.gamePresetChosen();
         host.setPage (page::main);
         return;
     }
@@ -170,9 +173,10 @@ void DisplayMenuController::actOn (int id)
         {
             processor.postStopRequest();
             {
+                // The unlock keys go, and a score they guarded goes with them: left behind
+                // without its lock, a preset's score could be claimed under any name.
                 const juce::ScopedLock lock (processor.getPatchLock());
-                removeStateValue (state, StateKey::gyrabblePendingNameToken);
-                removeStateValue (state, StateKey::gyrabblePendingScore);
+                zorvel::game::clearLockedScore (state);
             }
 
             if (game)
@@ -185,6 +189,8 @@ void DisplayMenuController::actOn (int id)
                 host.resetAllAlternateModes();
             }
             browser.wholePatchChanged();
+            if (game)
+                host.gamePatchInitialised();
             host.setPage (page::main);
             break;
         }

@@ -78,6 +78,12 @@ public:
         leaderboard and the score display are updated. */
     virtual void reloadGameValues (const GameValues& values) = 0;
 
+    /** After "Init" at the game level, once the game values were read back. */
+    virtual void gamePatchInitialised() = 0;
+
+    /** After a game preset was chosen from the menu and loaded, once the game values were read back. */
+    virtual void gamePresetChosen() = 0;
+
     /** The eye animation of an audition (at the cat and game levels), with decoration sparks
         only: a preset auditioned by hovering throws no scoring burst (no points, hits or
         jackpot count). */

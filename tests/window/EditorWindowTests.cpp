@@ -36,7 +36,8 @@ struct OpenWindow
 
     ~OpenWindow()
     {
-        editor->removeFromDesktop();
+        if (editor != nullptr)
+            editor->removeFromDesktop();
         editor.reset();
         test::pumpMessages (20);
     }
@@ -150,4 +151,103 @@ TEST (EditorWindow, TheCatLevelShowsTheCatHeadUnderTheOrb)
     EXPECT_LT (between.getBrightness(), 0.12f);
     EXPECT_GT (eye.getBrightness(), between.getBrightness() + 0.15f);
     EXPECT_EQ (window.editor->orb.getBounds(), orbBounds (1410, 708, 1.0f));
+}
+
+namespace
+{
+/** The class library's popup menu windows on the desktop, top level only. */
+std::vector<juce::Component*> menuWindows()
+{
+    std::vector<juce::Component*> found;
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* c = juce::Desktop::getInstance().getComponent (i); c != nullptr && c->getName() == "menu" && c->isShowing())
+            found.push_back (c);
+    return found;
+}
+} // namespace
+
+TEST (EditorWindow, TheDisplayMenuOpensAtTheMiniDisplayAndItsDismissChangesNothing)
+{
+    OpenWindow window (Level::cat, 100);
+    auto& e = *window.editor;
+    auto& p = window.processor;
+    const float dropTime = p.apvts.getRawParameterValue ("dropTime")->load();
+    e.setPage (Page::REVERB);
+    ASSERT_TRUE (e.miniDisplay.isShowing());
+    p.apvts.state.setProperty ("someoneElsesKey", 1, &p.undoManager); // an undoable step
+    ASSERT_TRUE (menuWindows().empty());
+
+    // A menu stays open only while the program has the keyboard focus (there is no window
+    // manager to give it).
+    e.toFront (true);
+    for (int i = 0; i < 40 && ! juce::Process::isForegroundProcess(); ++i)
+        test::pumpMessages (25);
+    ASSERT_TRUE (juce::Process::isForegroundProcess());
+
+    // The mini display's right-click, as the window system delivers it.
+    auto& display = e.miniDisplay;
+    const auto rightClick = [&display]
+    {
+        const auto now = juce::Time::getCurrentTime();
+        const auto centre = display.getLocalBounds().getCentre().toFloat();
+        display.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), centre,
+                                             juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier),
+                                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &display, &display, now,
+                                             centre, now, 1, false));
+    };
+    rightClick();
+    juce::Component* menu = nullptr;
+    for (int i = 0; i < 40 && menu == nullptr; ++i)
+    {
+        test::pumpMessages (25);
+        const auto shown = menuWindows();
+        menu = shown.empty() ? nullptr : shown.front();
+    }
+    ASSERT_NE (menu, nullptr) << "no menu window came up";
+    test::pumpMessages (300); // its first paint
+
+    // Nine rows at the cat level (Init, Save, Load, the game item, Sparks, UI Size, About and two
+    // separators), beside the mini display.
+    const auto menuArea = menu->getScreenBounds();
+    const auto displayArea = display.getScreenBounds();
+    EXPECT_EQ (menu->getNumChildComponents(), 9);
+    EXPECT_GE (menuArea.getWidth(), 150) << "the hover item's width";
+    EXPECT_LT (std::abs (menuArea.getX() - displayArea.getX()), displayArea.getWidth());
+    EXPECT_TRUE (menuArea.getY() >= displayArea.getBottom() - 2 || menuArea.getBottom() <= displayArea.getY() + 2) << menuArea.toString();
+
+    const auto shot = test::grabScreenArea (e.getScreenBounds().getUnion (menuArea).expanded (4));
+    ASSERT_TRUE (shot.isValid());
+    test::saveScreenshot (shot, "display-menu-cat");
+
+    // The menu is drawn dark in the window's popup colours.
+    const auto menuShot = test::grabWindow (*menu);
+    ASSERT_TRUE (menuShot.isValid());
+    int dark = 0, total = 0;
+    for (int y = 0; y < menuShot.getHeight(); y += 3)
+        for (int x = 0; x < menuShot.getWidth(); x += 3, ++total)
+            dark += menuShot.getPixelAt (x, y).getBrightness() < 0.3f ? 1 : 0;
+    EXPECT_GT (dark, total * 6 / 10);
+
+    // Dismissed without a hover: the patch, its undo history and the page stay, the menu is gone.
+    juce::PopupMenu::dismissAllActiveMenus();
+    for (int i = 0; i < 40 && (! menuWindows().empty() || e.displayMenu->presetBrowser().snapshot().active); ++i)
+        test::pumpMessages (25);
+    EXPECT_TRUE (menuWindows().empty());
+    EXPECT_EQ (p.apvts.getRawParameterValue ("dropTime")->load(), dropTime);
+    EXPECT_EQ (e.page, Page::REVERB);
+    EXPECT_TRUE (p.undoManager.canUndo());
+    EXPECT_FALSE (e.displayMenu->presetBrowser().snapshot().active);
+
+    // The window closes while the menu is open: the menu goes with it, and its late result
+    // finds nobody.
+    rightClick();
+    for (int i = 0; i < 40 && menuWindows().empty(); ++i)
+        test::pumpMessages (25);
+    ASSERT_FALSE (menuWindows().empty());
+    window.editor->removeFromDesktop();
+    window.editor.reset();
+    for (int i = 0; i < 40 && ! menuWindows().empty(); ++i)
+        test::pumpMessages (25);
+    EXPECT_TRUE (menuWindows().empty());
+    EXPECT_EQ (p.apvts.getRawParameterValue ("dropTime")->load(), dropTime);
 }

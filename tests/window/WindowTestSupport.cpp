@@ -46,6 +46,30 @@ juce::Point<int> windowSizeOnServer (juce::Component& topLevel)
     return { attributes.width, attributes.height };
 }
 
+namespace
+{
+/** The pixels of an area of a drawable of the server. */
+juce::Image imageOf (Display* display, ::Drawable drawable, juce::Rectangle<int> area)
+{
+    auto* pixels = XGetImage (display, drawable, area.getX(), area.getY(), (unsigned int) area.getWidth(), (unsigned int) area.getHeight(),
+                              AllPlanes, ZPixmap);
+    if (pixels == nullptr)
+        return {};
+
+    juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+    const int rs = shiftOf (pixels->red_mask), gs = shiftOf (pixels->green_mask), bs = shiftOf (pixels->blue_mask);
+    for (int y = 0; y < area.getHeight(); ++y)
+        for (int px = 0; px < area.getWidth(); ++px)
+        {
+            const auto p = XGetPixel (pixels, px, y);
+            image.setPixelAt (px, y, juce::Colour ((juce::uint8) ((p & pixels->red_mask) >> rs), (juce::uint8) ((p & pixels->green_mask) >> gs),
+                                                   (juce::uint8) ((p & pixels->blue_mask) >> bs)));
+        }
+    XDestroyImage (pixels);
+    return image;
+}
+} // namespace
+
 juce::Image grabWindow (juce::Component& topLevel)
 {
     OwnDisplay x;
@@ -55,21 +79,22 @@ juce::Image grabWindow (juce::Component& topLevel)
         || attributes.map_state != IsViewable)
         return {};
 
-    auto* pixels = XGetImage (x.display, window, 0, 0, (unsigned int) attributes.width, (unsigned int) attributes.height, AllPlanes, ZPixmap);
-    if (pixels == nullptr)
+    return imageOf (x.display, window, { attributes.width, attributes.height });
+}
+
+juce::Image grabScreenArea (juce::Rectangle<int> area)
+{
+    OwnDisplay x;
+    if (x.display == nullptr)
         return {};
 
-    juce::Image image (juce::Image::RGB, attributes.width, attributes.height, false);
-    const int rs = shiftOf (pixels->red_mask), gs = shiftOf (pixels->green_mask), bs = shiftOf (pixels->blue_mask);
-    for (int y = 0; y < attributes.height; ++y)
-        for (int px = 0; px < attributes.width; ++px)
-        {
-            const auto p = XGetPixel (pixels, px, y);
-            image.setPixelAt (px, y, juce::Colour ((juce::uint8) ((p & pixels->red_mask) >> rs), (juce::uint8) ((p & pixels->green_mask) >> gs),
-                                                   (juce::uint8) ((p & pixels->blue_mask) >> bs)));
-        }
-    XDestroyImage (pixels);
-    return image;
+    const auto root = DefaultRootWindow (x.display);
+    XWindowAttributes attributes {};
+    if (XGetWindowAttributes (x.display, root, &attributes) == 0)
+        return {};
+
+    const auto clipped = area.getIntersection ({ attributes.width, attributes.height });
+    return clipped.isEmpty() ? juce::Image() : imageOf (x.display, root, clipped);
 }
 
 void saveScreenshot (const juce::Image& image, const juce::String& name)

@@ -22,6 +22,10 @@ inline void pumpMessages (int milliseconds)
     image when the window cannot be read. */
 juce::Image grabWindow (juce::Component& topLevel);
 
+/** What the screen shows in the area (clipped to the screen), windows above one another as
+    they are stacked; invalid when the server cannot be read. */
+juce::Image grabScreenArea (juce::Rectangle<int> area);
+
 /** The size of the component's X window as the server reports it. */
 juce::Point<int> windowSizeOnServer (juce::Component& topLevel);
 
