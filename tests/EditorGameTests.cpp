@@ -92,6 +92,13 @@ TEST (EditorGame, EnteringFromTheMenuAndLeavingFromTheOutputKnob)
     EXPECT_EQ (e.windowLook().gyrabbleBarCount, e.gameLevel.visuals.barCount);
     EXPECT_EQ (e.gyrabbleOverlay.hue, e.gameLevel.visuals.hue);
 
+    // The overlay lies above whatever came to the front, below the score button.
+    rig.knob (1).toFront (false);
+    rig.tick();
+    EXPECT_GT (test::stackIndex (e, e.gyrabbleOverlay), test::stackIndex (e, rig.knob (1)));
+    EXPECT_GT (test::stackIndex (e, e.gyrabbleOverlay), test::stackIndex (e, e.sparkOverlay));
+    EXPECT_GT (test::stackIndex (e, e.scoreButton), test::stackIndex (e, e.gyrabbleOverlay));
+
     // Entering twice only restarts the timer.
     e.startTimer (100);
     e.setGyrabbleModeFromMenu (true);

@@ -67,9 +67,17 @@ void EditorGameView::applyOverlay (const game::OverlayLook& look, bool toFront)
         return;
 
     // Above the sparks and the knobs; the score button and an open about overlay stay above it.
-    overlay.toFront (false);
-    if (editor.scoreButton.isVisible())
-        editor.scoreButton.toFront (false);
+    // Restacked only when something else came above it (at every tick it would repaint twice).
+    bool buried = false;
+    for (int i = editor.getIndexOfChildComponent (&overlay) + 1; i < editor.getNumChildComponents(); ++i)
+        if (auto* child = editor.getChildComponent (i); child != &editor.scoreButton && child != &editor.aboutOverlay)
+            buried = true;
+    if (buried)
+    {
+        overlay.toFront (false);
+        if (editor.scoreButton.isVisible())
+            editor.scoreButton.toFront (false);
+    }
     if (editor.aboutOverlay.isVisible())
     {
         editor.aboutOverlay.toFront (false);
