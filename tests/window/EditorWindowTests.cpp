@@ -205,3 +205,41 @@ TEST (EditorWindow, TheGameLevelWithSparksScoreAndOverlay)
         }
     EXPECT_GT (difference / probes, 12.0);
 }
+
+TEST (EditorWindow, TheScoreButtonAsksForThePlayerNameInAnAlertWindow)
+{
+    auto modalWindow = [] { return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()); };
+
+    OpenWindow window (Level::cat, 100);
+    auto& e = *window.editor;
+    e.setGyrabbleModeFromMenu (true);
+    test::pumpMessages (50);
+
+    e.scoreButton.onClick();
+    test::pumpMessages (50);
+    juce::Component::SafePointer<juce::AlertWindow> alert (modalWindow());
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "Gyrabble Score");
+    auto* field = alert->getTextEditor ("name");
+    ASSERT_NE (field, nullptr);
+
+    // What is kept of a typed name: no control characters, at most 24 characters, no blanks around it.
+    field->setText (juce::String ("  Mit") + juce::String::charToString (0x07) + "tens and a very long family name  ");
+    field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    test::pumpMessages (100);
+    EXPECT_EQ (alert, nullptr);
+    EXPECT_EQ (window.processor.apvts.state["gyrabblePlayerName"].toString(), "Mittens and a very long");
+
+    // The window closed while the dialog is open: the dialog goes on alone and its answer changes nothing.
+    e.scoreButton.onClick();
+    test::pumpMessages (50);
+    alert = modalWindow();
+    ASSERT_NE (alert, nullptr);
+    window.editor->removeFromDesktop();
+    window.editor.reset();
+    alert->getTextEditor ("name")->setText ("Felix");
+    alert->exitModalState (1);
+    test::pumpMessages (100);
+    EXPECT_EQ (window.processor.apvts.state["gyrabblePlayerName"].toString(), "Mittens and a very long");
+    window.editor.reset (dynamic_cast<ZorvelAudioProcessorEditor*> (window.processor.createEditor()));   // for the fixture's closing
+}
