@@ -196,6 +196,7 @@ public:
     int gyrabbleHighScoreEventCount = 0;
     juce::String gyrabblePlayerName;
     bool gyrabbleMode = false;
+    juce::Random gyrabbleRandom;
     bool dragRequested = false;
 
     //==============================================================================

@@ -93,7 +93,7 @@ void ZorvelAudioProcessorEditor::toggleSparkDuality()
 void ZorvelAudioProcessorEditor::randomiseGyrabbleFromOrb()
 {
     zorvel::editor::stopOrbAnimation (orb);
-    audioProcessor.randomiseGyrabblePatch();
+    audioProcessor.randomiseGyrabblePatch (gyrabbleRandom);
     randomiseGyrabbleKnobColours();
     refreshDelayButtons();
     setPage (Page::MAIN);
