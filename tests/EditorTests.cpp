@@ -91,8 +91,8 @@ TEST (EditorConstruction, ReadsTheWindowSettingsBack)
     EXPECT_EQ ((int) game.p().apvts.state["gyrabbleCurrentScore"], 99999999);
     EXPECT_EQ (game.e().gyrabbleHighScoreEventCount, 0);
     EXPECT_EQ ((int) game.p().apvts.state["gyrabbleHighScoreEventCount"], 0);
-    EXPECT_EQ (game.e().gyrabbleReturnPage, 7);
-    EXPECT_FALSE (game.e().gyrabbleReturnPatch.isValid());
+    EXPECT_EQ (game.e().gameLevel.session.returnPage, 7);
+    EXPECT_FALSE (game.e().gameLevel.session.returnPatch.isValid());
     EXPECT_FALSE (game.e().sparksOn);
 
     // A stale game flag at the base level is put right.
@@ -534,14 +534,14 @@ TEST (EditorTick, SparksSwitchAndGameFlagFromTheState)
     EXPECT_TRUE (e.orb.rainbowEnabled);
     EXPECT_TRUE (e.scoreButton.isVisible());
     e.setPage (SPARKS);
-    e.gyrabbleBarCount = 5;
+    e.gameLevel.visuals.barCount = 5;
 
     rig.p().apvts.state.setProperty ("gyrabbleMode", false, nullptr);
     rig.tick();
     EXPECT_FALSE (e.gyrabbleMode);
     EXPECT_FALSE (e.orb.rainbowEnabled);
     EXPECT_EQ (e.page, MAIN);
-    EXPECT_EQ (e.gyrabbleBarCount, 0);
+    EXPECT_EQ (e.gameLevel.visuals.barCount, 0);
     EXPECT_FALSE (e.scoreButton.isVisible());
     EXPECT_FALSE (e.gyrabbleOverlay.isVisible());
 }

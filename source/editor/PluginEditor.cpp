@@ -95,20 +95,14 @@ ZorvelAudioProcessorEditor::ZorvelAudioProcessorEditor (ZorvelAudioProcessor& p)
         gyrabbleCurrentScore = gyrabbleDisplayedScore = settings.gyrabbleCurrentScore;
         gyrabbleHighScoreEventCount = settings.gyrabbleHighScoreEventCount;
         gyrabblePlayerName = settings.gyrabblePlayerName;
-        gyrabbleAltBackgroundLatched = settings.gyrabbleAltBackgroundLatched;
         gyrabbleMode = settings.gyrabbleMode;
         uiScalePercent = settings.uiScalePercent;
-        gyrabbleReturnPatch = settings.gyrabbleReturnPatch;
-        gyrabbleReturnPage = settings.gyrabbleReturnPage;
-        gyrabbleReturnSparksOn = settings.gyrabbleReturnSparksOn;
     }
 
     setOrbGameLook (gyrabbleMode);
     buildWidgets();
 
-    importGyrabbleHighScores();
-    updateGyrabbleLeaderboard();
-    updateGyrabbleScoreDisplay();
+    openGameLevel();
 
     installCallbacks();
     openMenus();
@@ -119,8 +113,6 @@ ZorvelAudioProcessorEditor::ZorvelAudioProcessorEditor (ZorvelAudioProcessor& p)
     setKnobAlternate (knobs[knobNumbers::delayMix], delayStereoBlend > 0.5f);
 
     applyCatKnobMix (levelFade.knobMix);
-    if (gyrabbleMode)
-        randomiseGyrabbleKnobColours();
     refreshDelayButtons();
     refreshPageVisibility();
     applyDelayStereoVisibility();
@@ -380,17 +372,7 @@ WindowLook ZorvelAudioProcessorEditor::windowLook() const
     WindowLook look;
     look.whiskelFade = levelFade.fade;
     look.catLevel = audioProcessor.whiskelModeActive.load();
-    look.gameLook = gyrabbleMode || exitTransitionActive;
-    look.exitTransitionActive = exitTransitionActive;
-    look.exitTransitionTick = exitTransitionTick;
-    look.maxBackgroundFade = maxBackgroundFade;
-    look.gyrabbleIntensity = gyrabbleIntensity;
-    look.gyrabblePhase = gyrabblePhase;
-    look.gyrabbleHue = gyrabbleHue;
-    look.gyrabbleStrobe = gyrabbleStrobe;
-    look.gyrabbleFlashCount = gyrabbleFlashCount;
-    look.gyrabbleBarCount = gyrabbleBarCount;
-    look.gyrabbleHitFlash = gyrabbleHitFlash;
+    describeGameLook (gameLevel, look);
     look.sparkAmount = PolledParameters::readOr (polled.sparkAmount, 1.0f);
     look.sparkSpeed = PolledParameters::readOr (polled.sparkSpeed, 1.0f);
     look.titleVisible = pageTitleLabel.isVisible();
@@ -558,8 +540,7 @@ void ZorvelAudioProcessorEditor::timerCallback()
     // A host thread may restore the state (and so replace the tree this reads) at any moment.
     const juce::ScopedLock lock (audioProcessor.getPatchLock());
 
-    if (gyrabbleMode || gyrabbleScoreFlashTicks > 0 || gyrabbleDisplayedScore != gyrabbleCurrentScore)
-        updateGyrabbleScoreDisplay();
+    updateGyrabbleScoreDisplay();
 
     // The knobs are the window's own children: one is showing when the window is and it is
     // visible (asking each knob would ask the window system each time). The mouse matters only
@@ -604,8 +585,7 @@ void ZorvelAudioProcessorEditor::timerCallback()
     if (catLevel)
         updateModulationGlows();
 
-    if (gyrabbleMode || exitTransitionActive)
-        updateGyrabbleVisuals();
+    updateGyrabbleVisuals();
 }
 
 void ZorvelAudioProcessorEditor::syncAlternates (bool catLevel)
@@ -638,23 +618,11 @@ void ZorvelAudioProcessorEditor::followLevel (bool catLevel)
 
 void ZorvelAudioProcessorEditor::followGameFlag (bool catLevel)
 {
-    const bool game = catLevel && zorvel::stateFlag (audioProcessor.apvts.state, StateKey::gyrabbleMode);
-    if (game == gyrabbleMode)
+    const bool stateSaysGame = catLevel && zorvel::stateFlag (audioProcessor.apvts.state, StateKey::gyrabbleMode);
+    if (stateSaysGame == gyrabbleMode)
         return;
 
-    gyrabbleMode = game;
-    logo.repaint();
-    setOrbGameLook (game);
-
-    if (! game)
-    {
-        clearSparks();
-        gyrabbleOverlay.setVisible (gyrabbleOverlay.wantsToBeVisible());
-        gyrabbleOverlay.repaint();
-        gyrabbleHitFlash = gyrabbleFlashCount = gyrabbleBarCount = 0;
-        maxBackgroundTarget = 0.0f;
-        resetGyrabbleKnobColours();
-    }
+    gameLevel.followGameFlag (stateSaysGame);
 
     // The page follows, and with it the score button, the page accents and the tooltips of the level.
     page = PageRules::afterLevelChange (page, currentLevel());

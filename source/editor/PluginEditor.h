@@ -9,6 +9,7 @@
 #include "controls/ZorvMiniDisplay.h"
 #include "controls/ZorvPopupLookAndFeel.h"
 #include "controls/ZorvSparkOverlay.h"
+#include "editor/EditorGameView.h"
 #include "editor/EditorLayout.h"
 #include "editor/EditorMenuHost.h"
 #include "editor/KnobSet.h"
@@ -203,21 +204,9 @@ public:
     int glowTick = 0;
     bool sparksOn = true, gyrabbleVoiceoversOn = true, gyrabbleScoreboardOn = true;
     int gyrabbleCurrentScore = 0, gyrabbleDisplayedScore = 0;
-    int gyrabbleScoreFlashTicks = 0;
     int gyrabbleHighScoreEventCount = 0;
     juce::String gyrabblePlayerName;
     bool gyrabbleMode = false;
-    float gyrabbleHue = 0.0f;
-    bool gyrabbleStrobe = false;
-    int gyrabbleFlashCount = 0, gyrabbleBarCount = 0, gyrabbleHitFlash = 0;
-    float gyrabblePhase = 0.0f, gyrabbleIntensity = 0.0f;
-    bool gyrabbleReturnSparksOn = true;
-    float maxBackgroundFade = 0.0f, maxBackgroundTarget = 0.0f;
-    bool gyrabbleAltBackgroundLatched = false;
-    juce::ValueTree gyrabbleReturnPatch;
-    int gyrabbleReturnPage = 0;
-    bool exitTransitionActive = false;
-    int exitTransitionTick = 0;
     juce::Random gyrabbleRandom;
     bool dragRequested = false;
 
@@ -232,6 +221,26 @@ public:
     zorvel::editor::EditorMenuHost menuHost { *this };
     std::optional<zorvel::menus::HostDragController> hostDrag;      // built by openMenus (menuHost.connect)
     std::optional<zorvel::menus::DisplayMenuController> displayMenu;
+
+    //==============================================================================
+    // Game level
+    // The game's state is the GameLevel's. gyrabbleMode, the voice-over and scoreboard
+    // switches and the score, player and jackpot count above are the window's copies of
+    // it (what the menus and the page rules read), kept up to date by the game's calls
+    // and by every tick.
+    friend class zorvel::editor::EditorGameView;
+
+    /** Asks for a player name (the score button's click); a real alert window unless a
+        test puts its own answer here. */
+    zorvel::game::NamePromptFunction askForPlayerName = zorvel::editor::alertWindowNamePrompt (scoreButton);
+    zorvel::editor::EditorGameView gameView { *this };
+    zorvel::game::GameLevel gameLevel { audioProcessor, gameView, gameView, gameView.namePrompt() };
+
+    /** The window opening: the game level reads its state back, the leaderboard feeds the
+        about overlay, the score button shows the score. */
+    void openGameLevel();
+    /** The window's copies of the game's switches, score, player and count. */
+    void copyGameValues();
 
 private:
     void buildWidgets();

@@ -251,3 +251,95 @@ TEST (EditorWindow, TheDisplayMenuOpensAtTheMiniDisplayAndItsDismissChangesNothi
     EXPECT_TRUE (menuWindows().empty());
     EXPECT_EQ (p.apvts.getRawParameterValue ("dropTime")->load(), dropTime);
 }
+
+TEST (EditorWindow, TheGameLevelWithSparksScoreAndOverlay)
+{
+    OpenWindow window (Level::cat, 100);
+    auto& e = *window.editor;
+    const auto cat = test::grabWindow (e);
+    ASSERT_TRUE (cat.isValid());
+
+    e.setGyrabbleModeFromMenu (true);
+    ASSERT_EQ (e.currentLevel(), Level::game);
+    window.processor.apvts.state.setProperty ("gyrabbleCurrentScore", 4004, nullptr);
+    e.gyrabblePresetLoaded();   // the score as a chosen preset brings it, shown at once
+
+    // A burst thrown from the orb's eyes, slow and long-lived, so that it is in the picture.
+    std::vector<ZorvSparkOverlay::Spark> burst;
+    juce::Random random (14);
+    const auto eyes = e.orb.getBounds().toFloat().getCentre();
+    for (int i = 0; i < 40; ++i)
+    {
+        ZorvSparkOverlay::Spark spark;
+        spark.origin = spark.position = eyes + juce::Point<float> (random.nextFloat() * 120.0f - 60.0f, random.nextFloat() * 40.0f);
+        spark.velocity = { random.nextFloat() * 60.0f - 30.0f, random.nextFloat() * 40.0f - 20.0f };
+        spark.colour = juce::Colour::fromHSV (random.nextFloat(), 0.9f, 1.0f, 1.0f);
+        spark.lifetime = 30.0f;
+        spark.size = 2.0f;
+        spark.maxBounces = 9;
+        burst.push_back (spark);
+    }
+    e.gyrabbleBurstThrown (e.sparkOverlay.addBurst (burst), true);   // a large one: hit flashes and bars
+
+    test::pumpMessages (600);   // game ticks at 16 ms
+    const auto shot = test::grabWindow (e);
+    ASSERT_TRUE (shot.isValid());
+    test::saveScreenshot (shot, "window-game-100");
+
+    EXPECT_EQ (e.getTimerInterval(), 16);
+    EXPECT_TRUE (e.gyrabbleOverlay.isVisible());
+    EXPECT_TRUE (e.scoreButton.isVisible());
+    EXPECT_FALSE (e.sparkOverlay.sparks.empty());
+    EXPECT_GT (e.getIndexOfChildComponent (&e.gyrabbleOverlay), e.getIndexOfChildComponent (&e.sparkOverlay));
+    EXPECT_GT (e.getIndexOfChildComponent (&e.scoreButton), e.getIndexOfChildComponent (&e.gyrabbleOverlay));
+
+    // The game's tint lies over the whole window: a patch of background left of the knobs
+    // (no text, no knob) shows a colour it did not have at the cat level.
+    double difference = 0.0;
+    int probes = 0;
+    for (int y = 150; y < 200; y += 5)
+        for (int x = 20; x < 60; x += 5, ++probes)
+        {
+            const auto a = cat.getPixelAt (x, y), b = shot.getPixelAt (x, y);
+            difference += std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
+        }
+    EXPECT_GT (difference / probes, 12.0);
+}
+
+TEST (EditorWindow, TheScoreButtonAsksForThePlayerNameInAnAlertWindow)
+{
+    auto modalWindow = [] { return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()); };
+
+    OpenWindow window (Level::cat, 100);
+    auto& e = *window.editor;
+    e.setGyrabbleModeFromMenu (true);
+    test::pumpMessages (50);
+
+    e.scoreButton.onClick();
+    test::pumpMessages (50);
+    juce::Component::SafePointer<juce::AlertWindow> alert (modalWindow());
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "Gyrabble Score");
+    auto* field = alert->getTextEditor ("name");
+    ASSERT_NE (field, nullptr);
+
+    // What is kept of a typed name: no control characters, at most 24 characters, no blanks around it.
+    field->setText (juce::String ("  Mit") + juce::String::charToString (0x07) + "tens and a very long family name  ");
+    field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    test::pumpMessages (100);
+    EXPECT_EQ (alert, nullptr);
+    EXPECT_EQ (window.processor.apvts.state["gyrabblePlayerName"].toString(), "Mittens and a very long");
+
+    // The window closed while the dialog is open: the dialog goes on alone and its answer changes nothing.
+    e.scoreButton.onClick();
+    test::pumpMessages (50);
+    alert = modalWindow();
+    ASSERT_NE (alert, nullptr);
+    window.editor->removeFromDesktop();
+    window.editor.reset();
+    alert->getTextEditor ("name")->setText ("Felix");
+    alert->exitModalState (1);
+    test::pumpMessages (100);
+    EXPECT_EQ (window.processor.apvts.state["gyrabblePlayerName"].toString(), "Mittens and a very long");
+    window.editor.reset (dynamic_cast<ZorvelAudioProcessorEditor*> (window.processor.createEditor()));   // for the fixture's closing
+}
