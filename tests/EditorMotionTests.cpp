@@ -3,6 +3,7 @@
 // morph and its buttons, the alternate reset and the about overlay.
 
 #include "EditorTestSupport.h"
+#include "TestSupport.h"
 #include "controls/KnobVisualProperties.h"
 #include "controls/PageNumbers.h"
 #include "controls/ZorvAboutOverlay.h"
@@ -15,12 +16,18 @@
 
 using namespace zorvel;
 using namespace zorvel::editor;
-using zorvel::test::EditorRig;
 using zorvel::test::raw;
 
 namespace
 {
 namespace props = zorvel::controls::knobProperties;
+
+/** The window rig in a home folder of its own: the processor starts without a mode file,
+    and the level switches here write theirs where no other test reads it. */
+struct EditorRig : test::ScopedTemporaryHome, test::EditorRig
+{
+    using test::EditorRig::EditorRig;
+};
 
 juce::var sliderProperty (DualModeKnob& k, const juce::Identifier& id) { return k.slider.getProperties()[id]; }
 
@@ -731,6 +738,31 @@ TEST (EditorAudition, BurstSparksFlyBounceAndAreReportedOnce)
     EXPECT_GT (bounced, 0);
     std::sort (finished.begin(), finished.end());
     EXPECT_EQ (finished, thrown) << "each burst reported once";
+}
+
+TEST (EditorAudition, SeededGeneratorsThrowTheSameBurstsAgain)
+{
+    auto throwAndFly = []
+    {
+        EditorRig rig (Level::game);
+        auto& e = rig.e();
+        rig.tick();
+        e.auditionRandom.setSeed (seedOfTheRarestBand());
+        e.sparkOverlay.random.setSeed (21);
+        e.sparkOverlay.onSparkCollision = nullptr;
+        e.startAuditionEyeAnimation();
+        for (int step = 0; step < 90; ++step)
+            e.sparkOverlay.timerCallback();
+
+        std::vector<float> trace;
+        for (const auto& s : e.sparkOverlay.sparks)
+            for (const float v : { s.position.x, s.position.y, s.velocity.x, s.lifetime, (float) s.bounces, s.fadeTime })
+                trace.push_back (v);
+        return trace;
+    };
+    const auto first = throwAndFly();
+    EXPECT_GT (first.size(), 6u * 20u);
+    EXPECT_EQ (first, throwAndFly());
 }
 
 TEST (EditorAudition, CallbacksThatClearOrThrowDoNotBreakTheStep)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ControlsTestSupport.h"
-#include "TestSupport.h"
 #include "editor/PluginEditor.h"
 
 #include <functional>
@@ -17,12 +16,9 @@ inline ZorvelAudioProcessor::LevelSwitch levelSwitchTo (Level level)
     return change;
 }
 
-/** A processor at a level and the window opened on it, without a display. The processor
-    starts in a home folder of its own, so a mode file that other tests wrote (or that a level
-    switch here writes) never decides its sound. */
+/** A processor at a level and the window opened on it, without a display. */
 struct EditorRig
 {
-    ScopedTemporaryHome home;
     std::unique_ptr<ZorvelAudioProcessor> processor = std::make_unique<ZorvelAudioProcessor>();
     std::unique_ptr<ZorvelAudioProcessorEditor> editor;
 
