@@ -251,7 +251,8 @@ void ZorvelAudioProcessorEditor::startAuditionAnimation (bool scoring)
     settings.speed = parameterValue (p, "gyrabbleSparkSpeed", 1.0f);
     settings.lifetime = parameterValue (p, "gyrabbleSparkLifetime", 1.0f);
     settings.duality = isOn (p, "gyrabbleSparkDuality");
-    const auto plan = planAuditionBurst (auditionRandom, game, settings, orb.getX() + orb.getWidth() / 2, getMouseXYRelative().x);
+    const int mouseX = game && settings.duality ? getMouseXYRelative().x : 0;   // asked of the window system only when it matters
+    const auto plan = planAuditionBurst (auditionRandom, game, settings, orb.getX() + orb.getWidth() / 2, mouseX);
 
     const int burstId = sparkOverlay.addBurst (makeBurstSparks (plan, auditionEyes.colour, getWidth(), getHeight(), sparkOverlay.random));
     if (game && scoring && burstId > 0)
