@@ -104,12 +104,12 @@ TEST (EditorConstruction, ReadsTheWindowSettingsBack)
 TEST (EditorConstruction, TheDelayPageOpensInTheStoredMode)
 {
     EditorRig mono (Level::cat);
-    EXPECT_FLOAT_EQ (mono.e().delayStereoBlend, 0.0f);
+    EXPECT_FLOAT_EQ (mono.e().delayMorph.blend, 0.0f);
     EXPECT_FALSE (mono.knob (15).alternate);
 
     EditorRig stereo (Level::cat, [] (ZorvelAudioProcessor& p) { test::hostSet (p, "delayStereoMode", 1.0f); });
-    EXPECT_FLOAT_EQ (stereo.e().delayStereoBlend, 1.0f);
-    EXPECT_FLOAT_EQ (stereo.e().delayStereoTarget, 1.0f);
+    EXPECT_FLOAT_EQ (stereo.e().delayMorph.blend, 1.0f);
+    EXPECT_FLOAT_EQ (stereo.e().delayMorph.target, 1.0f);
     EXPECT_TRUE (stereo.knob (15).alternate);
     EXPECT_EQ (stereo.knob (15).labelText(), "Stereo Mode");
 
@@ -331,11 +331,11 @@ TEST (EditorPages, OrbEyesStayWhileAnAnimationRuns)
     EXPECT_TRUE (e.orb.showEyes);
 
     e.eyeAnimationActive = false;
-    e.delayStereoAnimating = true;
+    e.delayMorph.animating = true;
     e.setPage (MAIN);
     EXPECT_TRUE (e.orb.showEyes);
 
-    e.delayStereoAnimating = false;
+    e.delayMorph.animating = false;
     e.setPage (REVERB);
     EXPECT_FALSE (e.orb.showEyes);
     EXPECT_EQ (e.orb.eyeColour, juce::Colour (0x00000000));
@@ -402,7 +402,7 @@ TEST (EditorTick, AlternateSyncFollowsModeParametersAtTheirLevels)
     EditorRig cat (Level::cat);
     for (const char* id : { "delaySync", "lfo3Sync", "reverbRoomAlt", "delayStereoMode", "delayDjStereoAlt" })
         test::hostSet (cat.p(), id, 1.0f);
-    cat.e().delayStereoAnimating = true;
+    cat.e().delayMorph.request (true);   // a morph toward stereo runs
     cat.tick();
     EXPECT_TRUE (cat.knob (13).alternate);
     EXPECT_TRUE (cat.knob (45).alternate);
@@ -410,7 +410,7 @@ TEST (EditorTick, AlternateSyncFollowsModeParametersAtTheirLevels)
     EXPECT_TRUE (cat.knob (16).alternate);
     EXPECT_FALSE (cat.knob (15).alternate) << "the delay morph sets the stereo knobs itself";
     EXPECT_FALSE (cat.knob (23).alternate);
-    cat.e().delayStereoAnimating = false;
+    cat.e().delayMorph.animating = false;
     cat.tick();
     EXPECT_TRUE (cat.knob (15).alternate);
     EXPECT_TRUE (cat.knob (23).alternate);
@@ -556,16 +556,6 @@ TEST (EditorTick, DualityButtonFollowsItsParameterInTheGame)
     test::hostSet (rig.p(), "gyrabbleSparkDuality", 0.0f);
     rig.tick();
     EXPECT_EQ (rig.e().dualityButton.getButtonText(), "DUALITY");
-}
-
-TEST (EditorTick, TheOutputKnobKeepsShowingTheLevel)
-{
-    // Until the level switch is built, a right-click on the Output knob changes nothing.
-    EditorRig rig (Level::cat);
-    rig.knob (36).handleRightClick();
-    EXPECT_TRUE (rig.knob (36).alternate);
-    EXPECT_EQ (rig.knob (36).exposedId(), "outputGain");
-    EXPECT_TRUE (rig.p().whiskelModeActive.load());
 }
 
 //==============================================================================

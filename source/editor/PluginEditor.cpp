@@ -109,8 +109,8 @@ ZorvelAudioProcessorEditor::ZorvelAudioProcessorEditor (ZorvelAudioProcessor& p)
 
     page = Page::MAIN;
 
-    delayStereoBlend = delayStereoTarget = PolledParameters::isOn (polled.delayStereoMode) ? 1.0f : 0.0f;
-    setKnobAlternate (knobs[knobNumbers::delayMix], delayStereoBlend > 0.5f);
+    delayMorph.startAt (PolledParameters::isOn (polled.delayStereoMode));
+    setKnobAlternate (knobs[knobNumbers::delayMix], delayMorph.blend > 0.5f);
 
     applyCatKnobMix (levelFade.knobMix);
     refreshDelayButtons();
@@ -409,7 +409,7 @@ void ZorvelAudioProcessorEditor::cyclePage (int direction)
 
 void ZorvelAudioProcessorEditor::resetOrbEyes()
 {
-    if (eyeAnimationActive || delayStereoAnimating || ! orb.showEyes)
+    if (eyeAnimationActive || delayMorph.animating || ! orb.showEyes)
         return;
 
     orb.showEyes = false;
@@ -430,7 +430,7 @@ void ZorvelAudioProcessorEditor::refreshPageVisibility()
         knob.slider.setTooltip (tip);
     });
 
-    const auto shown = visibleKnobs (page, level, delayStereoBlend, microModSource);
+    const auto shown = visibleKnobs (page, level, delayMorph.blend, microModSource);
     knobs.forEach ([&shown] (int n, DualModeKnob& knob) { knob.setVisible (shown[(size_t) n]); });
 
     const auto widgets = visibleWidgets (page, level, gyrabbleScoreboardOn);
@@ -580,7 +580,7 @@ void ZorvelAudioProcessorEditor::timerCallback()
     if (eyeAnimationActive)
         updateAuditionEyeAnimation();
 
-    if (catLevel || delayStereoAnimating)
+    if (catLevel || delayMorph.animating)
         updateDelayStereoAnimation();
     if (catLevel)
         updateModulationGlows();
@@ -593,7 +593,7 @@ void ZorvelAudioProcessorEditor::syncAlternates (bool catLevel)
     const auto& rows = alternateSyncRows();
     for (size_t i = 0; i < rows.size(); ++i)
     {
-        if (! syncRowRuns (rows[i].when, catLevel, delayStereoAnimating))
+        if (! syncRowRuns (rows[i].when, catLevel, delayMorph.animating))
             continue;
 
         auto& knob = knobs[rows[i].knob];

@@ -9,6 +9,8 @@
 #include "controls/ZorvMiniDisplay.h"
 #include "controls/ZorvPopupLookAndFeel.h"
 #include "controls/ZorvSparkOverlay.h"
+#include "editor/AuditionAnimation.h"
+#include "editor/DelayStereoMorph.h"
 #include "editor/EditorGameView.h"
 #include "editor/EditorLayout.h"
 #include "editor/EditorMenuHost.h"
@@ -150,6 +152,8 @@ public:
     /** An audition throws a burst of sparks (large at the cat's eyes' full strength). */
     void gyrabbleBurstThrown (int burstId, bool large);
     void updateGyrabbleVisuals();
+    /** The game level's colour of a knob's outline, when it gives the knob one. */
+    std::optional<juce::Colour> gyrabbleKnobColour (int knob) const;
 
     //==============================================================================
     ZorvelAudioProcessor& audioProcessor;
@@ -199,8 +203,6 @@ public:
     zorvel::editor::LevelFade levelFade;   // whiskelFade, its target, the knob faces' blend
     int whiskelReturnPage = 0;
     bool eyeAnimationActive = false;
-    float delayStereoBlend = 0.0f, delayStereoTarget = 0.0f;
-    bool delayStereoAnimating = false;
     int glowTick = 0;
     bool sparksOn = true, gyrabbleVoiceoversOn = true, gyrabbleScoreboardOn = true;
     int gyrabbleCurrentScore = 0, gyrabbleDisplayedScore = 0;
@@ -208,6 +210,18 @@ public:
     juce::String gyrabblePlayerName;
     bool gyrabbleMode = false;
     juce::Random gyrabbleRandom;
+
+    //==============================================================================
+    // Motion
+    zorvel::editor::DelayStereoMorph delayMorph;   // the DELAY page's mono/stereo faces
+    zorvel::editor::AuditionEyes auditionEyes;     // the frames of the orb's eye animation
+    /** The eyes of the twelve delay knobs blink in a colour, or go out. */
+    void flashVisibleCatEyes (juce::Colour colour, bool on);
+    /** A stereo delay knob's own outline: its game colour at the game level, else the accent. */
+    juce::Colour stereoKnobOutline (int knob) const;
+    /** The eyes, and at the cat level a burst; `scoring` lets the game judge the burst. */
+    void startAuditionAnimation (bool scoring);
+
     bool dragRequested = false;
 
     //==============================================================================

@@ -165,3 +165,11 @@ void ZorvelAudioProcessorEditor::updateGyrabbleVisuals()
     // The game section repaints the window itself when it ran; it also times the high-score file's write.
     gameLevel.tickGame();
 }
+
+std::optional<juce::Colour> ZorvelAudioProcessorEditor::gyrabbleKnobColour (int knob) const
+{
+    const auto& colours = gameLevel.colours.colours();
+    if (const auto found = colours.find (knob); found != colours.end())
+        return found->second;
+    return std::nullopt;
+}

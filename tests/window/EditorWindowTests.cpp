@@ -343,3 +343,128 @@ TEST (EditorWindow, TheScoreButtonAsksForThePlayerNameInAnAlertWindow)
     EXPECT_EQ (window.processor.apvts.state["gyrabblePlayerName"].toString(), "Mittens and a very long");
     window.editor.reset (dynamic_cast<ZorvelAudioProcessorEditor*> (window.processor.createEditor()));   // for the fixture's closing
 }
+
+//==============================================================================
+namespace
+{
+/** The largest difference of a colour channel between two shots inside an area. */
+int largestDifference (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    int largest = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            largest = juce::jmax (largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                  std::abs (p.getBlue() - q.getBlue()));
+        }
+    return largest;
+}
+
+/** The pixels of an area that differ between two shots by more than a few steps. */
+int changedPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    int changed = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            changed += largestDifference (a, b, { x, y, 1, 1 }) > 24 ? 1 : 0;
+    return changed;
+}
+} // namespace
+
+TEST (EditorWindowMotion, TheCatLevelMidBurst)
+{
+    OpenWindow window (Level::cat, 200);
+    auto& e = *window.editor;
+    const auto before = test::grabWindow (e);
+    ASSERT_TRUE (before.isValid());
+
+    e.sparkOverlay.random.setSeed (11);
+    for (juce::int64 seed = 1; e.sparkOverlay.sparks.size() < 9; ++seed)
+    {
+        e.auditionRandom.setSeed (seed);
+        e.startAuditionEyeAnimation();
+    }
+    test::pumpMessages (250);   // the sparks fly out of the eyes
+    const auto shot = test::grabWindow (e);
+    ASSERT_TRUE (shot.isValid());
+    test::saveScreenshot (shot, "editor-cat-burst");
+
+    EXPECT_FALSE (e.sparkOverlay.sparks.empty());
+    EXPECT_GT (changedPixels (before, shot, e.getLocalBounds().withTrimmedBottom (e.getHeight() / 2)), 200)
+        << "sparks and lit eyes are to be seen";
+}
+
+TEST (EditorWindowMotion, TheStereoDelayPage)
+{
+    OpenWindow window (Level::cat, 100);
+    auto& e = *window.editor;
+    e.setPage (Page::DELAY);
+    e.requestDelayStereoMode (true);
+    test::pumpMessages (1200);   // about 37 ticks of 16 ms, and the paints
+
+    EXPECT_GE (window.processor.apvts.getRawParameterValue ("delayStereoMode")->load(), 0.5f);
+    const auto shot = test::grabWindow (e);
+    ASSERT_TRUE (shot.isValid());
+    test::saveScreenshot (shot, "editor-cat-delay-stereo");
+
+    const auto layout = computeWindowLayout (e.getWidth(), e.getHeight(), true, 1.0f);
+    for (int n = 13; n <= 24; ++n)
+    {
+        auto& knob = e.knobs[n];
+        EXPECT_EQ (knob.isVisible(), n >= 17) << n;
+        if (n < 17)
+            continue;
+        EXPECT_EQ (knob.getBounds(), layout.knobs[(size_t) n]) << n;
+        const auto centre = knob.getPosition() + knob.slider.getBounds().getCentre();
+        EXPECT_LT (shot.getPixelAt (centre.x, centre.y).getSaturation(), 0.3f) << "a grey face at knob " << n;
+    }
+}
+
+TEST (EditorWindowMotion, TheAboutOverlayTakesTheKeysAndEscapeClosesIt)
+{
+    for (const auto level : { Level::cat, Level::game })
+    {
+        OpenWindow window (level, 150);
+        auto& e = *window.editor;
+        e.openAboutOverlay();
+        test::pumpMessages (300);
+        ASSERT_TRUE (e.aboutOverlay.isShowing());
+        EXPECT_TRUE (e.aboutOverlay.hasKeyboardFocus (true));
+
+        const auto shot = test::grabWindow (e);
+        ASSERT_TRUE (shot.isValid());
+        test::saveScreenshot (shot, level == Level::game ? "editor-about-game" : "editor-about");
+        const auto corner = shot.getPixelAt (e.getWidth() / 2, e.getHeight() - 4);
+        EXPECT_LT (corner.getBrightness(), 0.35f) << "the window is dimmed behind the panel";
+
+        ASSERT_NE (e.getPeer(), nullptr);
+        e.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+        EXPECT_FALSE (e.aboutOverlay.isVisible());
+    }
+}
+
+TEST (EditorWindowMotion, EyesThatGoOutLeaveNoGlowBehind)
+{
+    OpenWindow window (Level::cat, 200);
+    auto& e = *window.editor;
+    window.processor.apvts.state.setProperty ("sparksOn", false, nullptr);
+    window.processor.apvts.getParameter ("waveform")->setValueNotifyingHost (0.0f);
+    test::pumpMessages (200);
+    const auto before = test::grabWindow (e);
+    ASSERT_TRUE (before.isValid());
+
+    const auto glow = e.orb.getEyeArea().getIntersection (e.orb.getLocalBounds()) + e.orb.getPosition();
+    e.startAuditionEyeAnimation();
+    test::pumpMessages (60);
+    const auto lit = test::grabWindow (e);
+    ASSERT_TRUE (lit.isValid());
+    EXPECT_GT (largestDifference (before, lit, glow), 60) << "the eyes shine";
+    e.repaint();   // the whole window while they shine (a fade step does this): every glow is drawn
+
+    test::pumpMessages (900);   // the blink is over after 24 ticks
+    ASSERT_FALSE (e.eyeAnimationActive);
+    const auto after = test::grabWindow (e);
+    ASSERT_TRUE (after.isValid());
+    EXPECT_LE (largestDifference (before, after, glow.expanded (4)), 3) << "no faint arcs stay where the glow was";
+}
