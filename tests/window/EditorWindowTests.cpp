@@ -401,7 +401,11 @@ TEST (EditorWindowMotion, TheStereoDelayPage)
     auto& e = *window.editor;
     e.setPage (Page::DELAY);
     e.requestDelayStereoMode (true);
-    test::pumpMessages (1200);   // about 37 ticks of 16 ms, and the paints
+    // About 37 ticks of 16 ms, and the paints; a slow build (the sanitizers') takes longer.
+    test::pumpMessages (1200);
+    for (int waited = 0; waited < 20000 && (e.delayMorph.animating || e.delayMorph.blend < 1.0f); waited += 100)
+        test::pumpMessages (100);
+    test::pumpMessages (200);
 
     EXPECT_GE (window.processor.apvts.getRawParameterValue ("delayStereoMode")->load(), 0.5f);
     const auto shot = test::grabWindow (e);
