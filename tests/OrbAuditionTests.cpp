@@ -156,7 +156,7 @@ TEST_F (Orb, RainbowAnimationDrawsOnlyInTheGameLook)
     const auto disc = zorvel::test::snapshot (orb).getPixelAt (50, 12); // inside the dark disc, above the text
     EXPECT_NEAR (disc.getAlpha(), 0.58f * 255.0f, 3.0f);
 
-    // An animation of length 0 still draws, with the hue 3.74 (fractional part 0.74).
+    // An animation of length 0 still draws, with the hue 3.74 (its fraction 0.74).
     orb.animLength = 0;
     orb.animTicksLeft = 30;
     EXPECT_GT (zorvel::test::snapshot (orb).getPixelAt (50, 12).getAlpha(), 0);

@@ -1089,8 +1089,8 @@ def base_sphere(canvas, centre, radius):
     canvas.pixels = canvas.pixels * (1 - a) + body * a
     rim = np.clip(1.0 - nz, 0.0, 1.0) ** 3 * inside
     canvas.add(rim, (75, 224, 255), 0.75)
-    spec = np.exp(-(((dx + 0.36) / 0.22) ** 2 + ((dy + 0.44) / 0.13) ** 2)) * inside
-    canvas.add(spec, (200, 240, 255), 0.55)
+    glint = np.exp(-(((dx + 0.36) / 0.22) ** 2 + ((dy + 0.44) / 0.13) ** 2)) * inside
+    canvas.add(glint, (200, 240, 255), 0.55)
 
     # The instrument's sign inside: one drop falling along its curve, faint.
     def curve(d, s):

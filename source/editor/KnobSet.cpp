@@ -6,9 +6,9 @@ KnobSet::KnobSet (ZorvelAudioProcessor& processor)
 {
     for (int n = 1; n <= knobCount; ++n)
     {
-        const auto& spec = knobSpec (n);
-        knobs[(size_t) n - 1] = std::make_unique<DualModeKnob> (processor, spec.primaryId, spec.primaryLabel, spec.altId,
-                                                                spec.altLabel, spec.modeParamId);
+        const auto& entry = knobSpec (n);
+        knobs[(size_t) n - 1] = std::make_unique<DualModeKnob> (processor, entry.primaryId, entry.primaryLabel, entry.altId,
+                                                                entry.altLabel, entry.modeParamId);
     }
 }
 
