@@ -231,10 +231,41 @@ inline bool smoothingAtTargets (const zorvel::Voice& voice, const VoiceInputs& i
            && reached (voice.smoothedAttackCurve, in.attackCurve) && reached (voice.smoothedReleaseCurve, in.releaseCurve);
 }
 
-/** One sample; `glide` false when the smoothed values are known to sit on their targets. */
+/** The attack's position 0..1 along its segment (1 or more past it). */
+inline float attackPosition (const zorvel::Voice& voice, const VoiceInputs& in) noexcept
+{
+    return (float) ((double) voice.samplesRendered / in.sampleRate) / voice.smoothedAttackTime;
+}
+
+/** The progress step for a smoothed drop time. */
+inline double progressStep (const zorvel::Voice& voice, const VoiceInputs& in) noexcept
+{
+    return 1.0 / std::max ((double) voice.smoothedDropTime * in.sampleRate, 1.0);
+}
+
+/** What stays the same for a run of samples whose smoothed values sit on their targets. */
+struct SettledRun
+{
+    double progressStep = 0.0;
+    bool attackOver = false; // the attack gain is 1 for the whole run
+};
+
+inline SettledRun settledRunOf (const zorvel::Voice& voice, const VoiceInputs& in) noexcept
+{
+    // The attack time stays, and the position only grows with the samples rendered: once
+    // past the segment, it stays past it.
+    SettledRun run;
+    run.progressStep = progressStep (voice, in);
+    run.attackOver = ! (voice.smoothedAttackTime > 1.0e-6f) || attackPosition (voice, in) >= 1.0f;
+    return run;
+}
+
+/** One sample; `glide` false when the smoothed values are known to sit on their targets
+    (then `settled` holds what they give for the run). */
 template <bool glide>
 inline float renderOneSample (zorvel::Voice& voice, const VoiceInputs& in, const zorvel::RenderSettings& settings,
-                              const zorvel::ModulationFrame& frame, const zorvel::CatSampleBank& catSamples) noexcept
+                              const zorvel::ModulationFrame& frame, const zorvel::CatSampleBank& catSamples,
+                              const SettledRun& settled) noexcept
 {
     using namespace zorvel;
 
@@ -303,9 +334,9 @@ inline float renderOneSample (zorvel::Voice& voice, const VoiceInputs& in, const
     // seconds. Outside its segment (x at 1 or more) each is exactly 1: 0.5 - 0.5 cos (pi) is 1,
     // and so is 1 to any power.
     float attackGain = 1.0f;
-    if (voice.smoothedAttackTime > 1.0e-6f)
+    if ((glide || ! settled.attackOver) && voice.smoothedAttackTime > 1.0e-6f)
     {
-        const float x = (float) ((double) voice.samplesRendered / in.sampleRate) / voice.smoothedAttackTime;
+        const float x = attackPosition (voice, in);
         if (! (x >= 1.0f))
         {
             const float r = x < 0.0f ? 0.0f : 0.5f - 0.5f * std::cos (pi * minOf (x, 1.0f));
@@ -340,7 +371,7 @@ inline float renderOneSample (zorvel::Voice& voice, const VoiceInputs& in, const
     ++voice.samplesRendered;
     // In double precision: in single precision a long drop at a high rate ends far from its
     // time, and past 2^24 samples the steps vanish below the progress's resolution.
-    voice.progress += 1.0 / std::max ((double) voice.smoothedDropTime * in.sampleRate, 1.0);
+    voice.progress += glide ? progressStep (voice, in) : settled.progressStep;
 
     if (voice.progress >= 1.0 && ! voice.fadingOut)
         voice.active = false;
@@ -355,7 +386,7 @@ float zorvel::renderVoiceSample (Voice& voice, const RenderSettings& settings, c
     if (! voice.active)
         return 0.0f;
 
-    return renderOneSample<true> (voice, VoiceInputs (settings, sampleRate), settings, frame, catSamples);
+    return renderOneSample<true> (voice, VoiceInputs (settings, sampleRate), settings, frame, catSamples, SettledRun {});
 }
 
 void zorvel::renderVoice (Voice& voice, const RenderSettings& settings, const ModulationFrame& frame, double sampleRate,
@@ -372,12 +403,13 @@ void zorvel::renderVoice (Voice& voice, const RenderSettings& settings, const Mo
     const VoiceInputs in (settings, sampleRate);
     if (smoothingAtTargets (voice, in, dropTimeTarget (in, frame)))
     {
+        const auto settled = settledRunOf (voice, in);
         for (int i = 0; i < numSamples; ++i)
-            out[i] = renderOneSample<false> (voice, in, settings, frame, catSamples);
+            out[i] = renderOneSample<false> (voice, in, settings, frame, catSamples, settled);
     }
     else
     {
         for (int i = 0; i < numSamples; ++i)
-            out[i] = renderOneSample<true> (voice, in, settings, frame, catSamples);
+            out[i] = renderOneSample<true> (voice, in, settings, frame, catSamples, SettledRun {});
     }
 }
