@@ -272,3 +272,38 @@ TEST (Filter, NaNInputDoesNotPoisonAnyFilterType)
         EXPECT_NEAR (ratio, 1.0, 0.05) << "type " << type;
     }
 }
+
+TEST (Filter, TheModulatorMovesOnThroughSilence)
+{
+    // A filter left silent by its input rests, but its sample-and-hold modulator runs on:
+    // after a tone, a second of silence and the tone again, its phase and draws are those
+    // of a filter that heard the tone all along.
+    juce::ScopedNoDenormals noDenormals; // as the block driver runs it
+    auto s = filterSettings (LP12, 2000.0f);
+    s.filterCutoffAlt = true;
+    s.filterAutoModAmount = 0.5f;
+    s.filterResonanceAlt = true;
+    s.filterAutoModRate = 7.0f;
+    s.filterDriveAlt = true;
+    s.filterAutoModShape = 4; // Sample & Hold
+
+    const auto tone = sine (4000.0, 44100.0, 44100, 0.5f);
+    StereoSignal withGap (3 * 44100);
+    for (size_t i = 0; i < 44100; ++i)
+    {
+        withGap.left[i] = withGap.left[i + 88200] = tone.left[i];
+        withGap.right[i] = withGap.right[i + 88200] = tone.right[i];
+    }
+    StereoSignal throughout (3 * 44100);
+    for (size_t i = 0; i < throughout.size(); ++i)
+        throughout.left[i] = throughout.right[i] = tone.left[i % 44100];
+
+    FxRig gap, steady;
+    const auto out = gap.run (withGap, s);
+    steady.run (throughout, s);
+
+    EXPECT_EQ (out.left[88199], 0.0f); // the silence came out silent
+    EXPECT_EQ (gap.state->autoModPhase, steady.state->autoModPhase);
+    EXPECT_EQ (gap.state->autoModSeed, steady.state->autoModSeed);
+    EXPECT_EQ (gap.state->autoModHeld, steady.state->autoModHeld);
+}

@@ -688,6 +688,34 @@ TEST (ModulationEngine, SummedTargetsAreClampedInSourceOrder)
     }
 }
 
+TEST (ModulationEngine, ASlotIsSetWhateverItHeldBefore)
+{
+    // A renderer uses its frames again from run to run: what a target's slot held before
+    // never leaks into the next frame, and a depth made by hand beyond the range is still
+    // held to -1..1. Square LFOs sit at +1 on their first sample.
+    struct Case { const char* name; float depth; int lfos; float expected; };
+    const Case cases[] {
+        { "one LFO sets its slot", 0.5f, 1, 0.5f },
+        { "a depth beyond the range is held", 2.0f, 1, 1.0f },
+        { "two LFOs in one slot are summed and held", 0.75f, 2, 1.0f },
+        { "below zero", -0.25f, 2, -0.5f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto s = catLevel();
+        for (int n = 1; n <= c.lfos; ++n)
+            setLfo (s, n, { 0.25f, square, c.depth, tFilter });
+
+        const auto plan = zorvel::planModulation (s, 48000.0, 120.0);
+        State state;
+        Frame frame;
+        frame.amount[tFilter] = 0.7f; // left from an earlier frame
+        zorvel::renderModulationFrame (plan, state, frame);
+        EXPECT_EQ (frame.amount[tFilter], c.expected);
+    }
+}
+
 //==============================================================================
 TEST (ModulationEngine, SampleAndHoldTakesSuccessiveGeneratorDraws)
 {

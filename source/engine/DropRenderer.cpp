@@ -155,39 +155,37 @@ void DropRenderer::renderSources (const RenderSettings& settings, const CatSampl
 {
     jassert (numSamples <= maxChunk);
 
-    if (! settings.whiskelModeActive)
+    const bool catLevel = settings.whiskelModeActive;
+    float active[maxChunk], tail[maxChunk];
+
+    if (! catLevel)
     {
         // Below the cat level nothing modulates the voices: each renders the whole run at once.
-        float active[maxChunk], tail[maxChunk];
+        std::fill (outputModulation, outputModulation + numSamples, 0.0f);
         renderVoice (activeVoice, settings, modulationFrame, sampleRate, catSamples, active, numSamples);
         renderVoice (tailVoice, settings, modulationFrame, sampleRate, catSamples, tail, numSamples);
-        if (numSamples > 0)
-            tailLastOutput = tail[numSamples - 1];
-
+    }
+    else
+    {
+        // The modulation frame by frame, then each voice over the run with its frames.
         for (int i = 0; i < numSamples; ++i)
         {
-            left[i] = right[i] = active[i] + tail[i] + nextDeclickValue();
-            outputModulation[i] = 0.0f;
+            renderModulationFrame (modulationPlan, modState, runFrames[i]);
+            outputModulation[i] = runFrames[i].amount[modOutput];
         }
-        return;
+        renderVoiceRun (activeVoice, settings, runFrames, sampleRate, catSamples, active, numSamples);
+        renderVoiceRun (tailVoice, settings, runFrames, sampleRate, catSamples, tail, numSamples);
     }
 
-    // The modulation and the voices frame by frame, then the effects stage by stage over
-    // the run (no stage hears a later one, so the frames come out the same).
+    if (numSamples > 0)
+        tailLastOutput = tail[numSamples - 1];
     for (int i = 0; i < numSamples; ++i)
-    {
-        auto& frame = runFrames[i];
-        renderModulationFrame (modulationPlan, modState, frame);
+        left[i] = right[i] = active[i] + tail[i] + nextDeclickValue();
 
-        const float a = activeVoice.active ? renderVoiceSample (activeVoice, settings, frame, sampleRate, catSamples) : 0.0f;
-        const float b = tailVoice.active ? renderVoiceSample (tailVoice, settings, frame, sampleRate, catSamples) : 0.0f;
-        tailLastOutput = b;
-
-        left[i] = right[i] = a + b + nextDeclickValue();
-        outputModulation[i] = frame.amount[modOutput];
-    }
-
-    processPostFxRun (left, right, runFrames, numSamples, postFxPlan, settings, postFx);
+    // The effects stage by stage over the run (no stage hears a later one, so the frames
+    // come out the same).
+    if (catLevel)
+        processPostFxRun (left, right, runFrames, numSamples, postFxPlan, settings, postFx);
 }
 
 void DropRenderer::renderOutputStage (float& left, float& right, const ModulationFrame& frame, int channels,

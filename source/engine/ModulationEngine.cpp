@@ -117,14 +117,18 @@ inline int frameSlotOf (int target) noexcept
     return isLfoRateTarget (target) ? -1 : target;
 }
 
-/** Adds a source's value into its slot and holds the slot to -1..1. */
-inline void accumulate (zorvel::ModulationFrame& frame, int slot, double value) noexcept
+/** Adds a source's value into its slot and holds the slot to -1..1; a source that writes
+    its slot (the plan's writesSlot) sets it to what 0 plus its value held there gives. */
+inline void accumulate (zorvel::ModulationFrame& frame, int slot, double value, bool writes = false) noexcept
 {
     if (slot < 0)
         return;
 
     auto& amount = frame.amount[slot];
-    amount = (float) limit ((double) amount + value, -1.0, 1.0, 0.0);
+    if (writes)
+        amount = (float) (value + 0.0); // as 0 + value: a negative zero becomes a positive one
+    else
+        amount = (float) limit ((double) amount + value, -1.0, 1.0, 0.0);
 }
 } // namespace
 
@@ -227,6 +231,27 @@ zorvel::ModulationPlan zorvel::planModulation (const RenderSettings& settings, d
     addSlot (plan.envelopeSlot, plan.envelopeAmount);
     addSlot (plan.stepSlot, (double) settings.stepDepth);
 
+    // Every LFO shape and the envelope lie within -1..1 (and are finite), so a source whose
+    // depth does too stays within it; the step modulator by its step values.
+    double stepPeak = 0.0;
+    for (const double v : plan.stepValues)
+        stepPeak = std::abs (v) <= 1.0 ? std::max (stepPeak, std::abs (v)) : 2.0;
+    const int sourceSlots[lfoCount + 2] { plan.lfo[0].slot, plan.lfo[1].slot, plan.lfo[2].slot, plan.lfo[3].slot,
+                                          plan.envelopeSlot, plan.stepSlot };
+    const double sourceDepths[lfoCount + 2] { plan.lfo[0].depth, plan.lfo[1].depth, plan.lfo[2].depth, plan.lfo[3].depth,
+                                              plan.envelopeAmount, stepPeak };
+    plan.clearsSlots = false;
+    for (int n = 0; n < lfoCount + 2; ++n)
+    {
+        const int slot = sourceSlots[n];
+        if (slot < 0 || std::find (sourceSlots, sourceSlots + n, slot) != sourceSlots + n)
+            continue;
+        plan.writesSlot[n] = std::abs (sourceDepths[n]) <= 1.0;
+        plan.clearsSlots = plan.clearsSlots || ! plan.writesSlot[n];
+    }
+    if (plan.clearsSlots)
+        std::fill (std::begin (plan.writesSlot), std::end (plan.writesSlot), false);
+
     return plan;
 }
 
@@ -235,8 +260,9 @@ void zorvel::renderModulationFrame (const ModulationPlan& plan, ModEngineState& 
     if (! plan.active)
         return;
 
-    for (int k = 0; k < plan.slotCount; ++k)
-        frame.amount[plan.slots[k]] = 0.0f;
+    if (plan.clearsSlots)
+        for (int k = 0; k < plan.slotCount; ++k)
+            frame.amount[plan.slots[k]] = 0.0f;
 
     // Envelope value, then the clock moves on.
     const double t = (double) state.envelopeSamples / plan.sampleRate;
@@ -323,11 +349,11 @@ void zorvel::renderModulationFrame (const ModulationPlan& plan, ModEngineState& 
             v = 0.5 * v + 0.5;
 
         state.lfoLastValue[n] = (float) v;
-        accumulate (frame, l.slot, v * l.depth);
+        accumulate (frame, l.slot, v * l.depth, plan.writesSlot[n]);
     }
 
-    accumulate (frame, plan.envelopeSlot, envelope);
-    accumulate (frame, plan.stepSlot, stepValue);
+    accumulate (frame, plan.envelopeSlot, envelope, plan.writesSlot[lfoCount]);
+    accumulate (frame, plan.stepSlot, stepValue, plan.writesSlot[lfoCount + 1]);
 }
 
 zorvel::ModulationFrame zorvel::renderModulationFrame (const RenderSettings& settings, ModEngineState& state,

@@ -72,6 +72,13 @@ struct ModulationPlan
 
     int slots[lfoCount + 2] {}; // the frame slots the sources add into
     int slotCount = 0;
+
+    // Each source in the order a frame adds them (LFO 1 to 4, the envelope, the step
+    // modulator): true when it is the first into its slot and its value lies within
+    // -1..1, so that it writes the slot instead of adding to a cleared one and holding
+    // the sum (the same value). With every first source writing, no slot is cleared.
+    bool writesSlot[lfoCount + 2] {};
+    bool clearsSlots = true;
     juce::uint32 movingSlots = 0; // bit t: a source with a depth other than 0 adds into slot t
 
     /** True when slot t stays 0 in every frame of the block. */

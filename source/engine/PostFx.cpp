@@ -210,6 +210,45 @@ double autoModFrequency (const RenderSettings& s, double bpm) noexcept
 
 namespace
 {
+/** The automatic modulator's phase one frame on, with its sample-and-hold draw at a wrap. */
+inline void advanceAutoMod (const PostFxPlan& plan, PostFxState& st) noexcept
+{
+    const double oldPhase = st.autoModPhase;
+    st.autoModPhase = wrapPhase (st.autoModPhase + plan.autoModIncrement);
+
+    if (plan.autoModShape == 4 && st.autoModPhase < oldPhase)
+        st.autoModHeld = drawHeldValue (st.autoModSeed);
+}
+
+inline bool allZero (const float* words, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        if (words[i] != 0.0f)
+            return false;
+    return true;
+}
+
+/** True when a run leaves the filter as silent as it finds it: every input frame is
+    positive zero and the filter holds no signal (a band-pass or vowel filter whose state
+    words are all zero). Drive and filter then give positive zeros, the dry/wet mix too, and
+    only the automatic modulator moves on. */
+inline bool filterRestsOnSilence (const float* left, const float* right, int numFrames, const PostFxPlan& plan,
+                                  const PostFxState& st) noexcept
+{
+    if (plan.filterType == comb)
+        return false; // its line's history would have to be scanned
+
+    const bool quiet = plan.filterType == vowel ? allZero (st.formant1, 4) && allZero (st.formant2, 4)
+                                                : allZero (st.filterStage1, 4) && allZero (st.filterStage2, 4);
+    if (! quiet)
+        return false;
+
+    for (int i = 0; i < numFrames; ++i)
+        if (! sameBits (left[i], 0.0f) || ! sameBits (right[i], 0.0f))
+            return false;
+    return true;
+}
+
 inline void filterFrame (float& left, float& right, const PostFxPlan& plan, const RenderSettings& s, const ModulationFrame& frame,
                          PostFxState& st) noexcept
 {
@@ -222,12 +261,7 @@ inline void filterFrame (float& left, float& right, const PostFxPlan& plan, cons
     float a = 0.0f;
     if (plan.autoModOn)
     {
-        const double oldPhase = st.autoModPhase;
-        st.autoModPhase = wrapPhase (st.autoModPhase + plan.autoModIncrement);
-
-        if (plan.autoModShape == 4 && st.autoModPhase < oldPhase)
-            st.autoModHeld = drawHeldValue (st.autoModSeed);
-
+        advanceAutoMod (plan, st);
         a = s.filterAutoModAmount * autoModWave (plan.autoModShape, st.autoModPhase, st.autoModHeld);
     }
 
@@ -352,6 +386,14 @@ inline void filterFrame (float& left, float& right, const PostFxPlan& plan, cons
 void processFilterStage (float* left, float* right, const ModulationFrame* frames, int numFrames, const PostFxPlan& plan,
                          const RenderSettings& settings, PostFxState& state) noexcept
 {
+    if (filterRestsOnSilence (left, right, numFrames, plan, state))
+    {
+        if (plan.autoModOn)
+            for (int i = 0; i < numFrames; ++i)
+                advanceAutoMod (plan, state);
+        return;
+    }
+
     for (int i = 0; i < numFrames; ++i)
         filterFrame (left[i], right[i], plan, settings, frames[i], state);
 }

@@ -222,19 +222,63 @@ inline float dropTimeTarget (const VoiceInputs& in, const zorvel::ModulationFram
 
 /** True when every smoothed value sits exactly on its target, so that a glide step leaves
     it as it is (s + c (t - s) is s when t is s, except for a negative zero). */
+inline bool reached (float value, float target) noexcept
+{
+    return zorvel::sameBits (value, target) && ! zorvel::sameBits (value, -0.0f);
+}
+
 inline bool smoothingAtTargets (const zorvel::Voice& voice, const VoiceInputs& in, float dropTime) noexcept
 {
-    using zorvel::sameBits;
-    const auto reached = [] (float value, float target) { return sameBits (value, target) && ! sameBits (value, -0.0f); };
     return voice.smoothingPrimed && std::isfinite (in.smoothing) && reached (voice.smoothedDropTime, dropTime)
            && reached (voice.smoothedAttackTime, in.attackTime) && reached (voice.smoothedReleaseTime, in.releaseTime)
            && reached (voice.smoothedAttackCurve, in.attackCurve) && reached (voice.smoothedReleaseCurve, in.releaseCurve);
 }
 
-/** One sample; `glide` false when the smoothed values are known to sit on their targets. */
+/** The attack's position 0..1 along its segment (1 or more past it). */
+inline float attackPosition (const zorvel::Voice& voice, const VoiceInputs& in) noexcept
+{
+    return (float) ((double) voice.samplesRendered / in.sampleRate) / voice.smoothedAttackTime;
+}
+
+/** The progress step for a smoothed drop time. */
+inline double progressStep (const zorvel::Voice& voice, const VoiceInputs& in) noexcept
+{
+    return 1.0 / std::max ((double) voice.smoothedDropTime * in.sampleRate, 1.0);
+}
+
+/** What stays the same for a run of samples. */
+struct VoiceRun
+{
+    double progressStep = 0.0; // while the smoothed values sit on their targets
+    bool attackOver = false; // the attack gain is 1 for the whole run
+    const zorvel::GranularRun* granular = nullptr; // the granular player's run, if prepared
+};
+
+/** Past its attack with the attack time settled on its target (which a run's settings
+    keep): the attack time stays, so the voice stays past the attack for the run. */
+inline bool attackOverForRun (const zorvel::Voice& voice, const VoiceInputs& in) noexcept
+{
+    if (! voice.smoothingPrimed || ! std::isfinite (in.smoothing) || ! reached (voice.smoothedAttackTime, in.attackTime))
+        return false;
+    return ! (voice.smoothedAttackTime > 1.0e-6f) || attackPosition (voice, in) >= 1.0f;
+}
+
+inline VoiceRun settledRunOf (const zorvel::Voice& voice, const VoiceInputs& in) noexcept
+{
+    // The attack time stays, and the position only grows with the samples rendered: once
+    // past the segment, it stays past it.
+    VoiceRun run;
+    run.progressStep = progressStep (voice, in);
+    run.attackOver = ! (voice.smoothedAttackTime > 1.0e-6f) || attackPosition (voice, in) >= 1.0f;
+    return run;
+}
+
+/** One sample; `glide` false when the smoothed values are known to sit on their targets
+    (then `run` holds what they give for the run). */
 template <bool glide>
 inline float renderOneSample (zorvel::Voice& voice, const VoiceInputs& in, const zorvel::RenderSettings& settings,
-                              const zorvel::ModulationFrame& frame, const zorvel::CatSampleBank& catSamples) noexcept
+                              const zorvel::ModulationFrame& frame, const zorvel::CatSampleBank& catSamples,
+                              const VoiceRun& run) noexcept
 {
     using namespace zorvel;
 
@@ -286,7 +330,15 @@ inline float renderOneSample (zorvel::Voice& voice, const VoiceInputs& in, const
 
     if (voice.catSampleIndex >= 0 && voice.catSampleIndex < (int) catSamples.size())
     {
-        value = renderGranularSample (voice, catSamples[(size_t) voice.catSampleIndex], settings, frame, in.sampleRate, hz);
+        if (run.granular != nullptr)
+        {
+            value = renderGranularFrame (voice, *run.granular, settings, frame, hz);
+        }
+        else
+        {
+            const auto granular = prepareGranularRun (voice, catSamples[(size_t) voice.catSampleIndex], settings, in.sampleRate);
+            value = renderGranularFrame (voice, granular, settings, frame, hz);
+        }
     }
     else
     {
@@ -303,9 +355,9 @@ inline float renderOneSample (zorvel::Voice& voice, const VoiceInputs& in, const
     // seconds. Outside its segment (x at 1 or more) each is exactly 1: 0.5 - 0.5 cos (pi) is 1,
     // and so is 1 to any power.
     float attackGain = 1.0f;
-    if (voice.smoothedAttackTime > 1.0e-6f)
+    if (! run.attackOver && voice.smoothedAttackTime > 1.0e-6f)
     {
-        const float x = (float) ((double) voice.samplesRendered / in.sampleRate) / voice.smoothedAttackTime;
+        const float x = attackPosition (voice, in);
         if (! (x >= 1.0f))
         {
             const float r = x < 0.0f ? 0.0f : 0.5f - 0.5f * std::cos (pi * minOf (x, 1.0f));
@@ -340,7 +392,7 @@ inline float renderOneSample (zorvel::Voice& voice, const VoiceInputs& in, const
     ++voice.samplesRendered;
     // In double precision: in single precision a long drop at a high rate ends far from its
     // time, and past 2^24 samples the steps vanish below the progress's resolution.
-    voice.progress += 1.0 / std::max ((double) voice.smoothedDropTime * in.sampleRate, 1.0);
+    voice.progress += glide ? progressStep (voice, in) : run.progressStep;
 
     if (voice.progress >= 1.0 && ! voice.fadingOut)
         voice.active = false;
@@ -355,7 +407,7 @@ float zorvel::renderVoiceSample (Voice& voice, const RenderSettings& settings, c
     if (! voice.active)
         return 0.0f;
 
-    return renderOneSample<true> (voice, VoiceInputs (settings, sampleRate), settings, frame, catSamples);
+    return renderOneSample<true> (voice, VoiceInputs (settings, sampleRate), settings, frame, catSamples, VoiceRun {});
 }
 
 void zorvel::renderVoice (Voice& voice, const RenderSettings& settings, const ModulationFrame& frame, double sampleRate,
@@ -372,12 +424,35 @@ void zorvel::renderVoice (Voice& voice, const RenderSettings& settings, const Mo
     const VoiceInputs in (settings, sampleRate);
     if (smoothingAtTargets (voice, in, dropTimeTarget (in, frame)))
     {
+        const auto settled = settledRunOf (voice, in);
         for (int i = 0; i < numSamples; ++i)
-            out[i] = renderOneSample<false> (voice, in, settings, frame, catSamples);
+            out[i] = renderOneSample<false> (voice, in, settings, frame, catSamples, settled);
     }
     else
     {
         for (int i = 0; i < numSamples; ++i)
-            out[i] = renderOneSample<true> (voice, in, settings, frame, catSamples);
+            out[i] = renderOneSample<true> (voice, in, settings, frame, catSamples, VoiceRun {});
     }
+}
+
+void zorvel::renderVoiceRun (Voice& voice, const RenderSettings& settings, const ModulationFrame* frames, double sampleRate,
+                             const CatSampleBank& catSamples, float* out, int numSamples) noexcept
+{
+    if (! voice.active)
+    {
+        std::fill (out, out + numSamples, 0.0f);
+        return;
+    }
+
+    const VoiceInputs in (settings, sampleRate);
+    VoiceRun run;
+    run.attackOver = attackOverForRun (voice, in);
+    GranularRun granular;
+    if (voice.catSampleIndex >= 0 && voice.catSampleIndex < (int) catSamples.size())
+    {
+        granular = prepareGranularRun (voice, catSamples[(size_t) voice.catSampleIndex], settings, sampleRate);
+        run.granular = &granular;
+    }
+    for (int i = 0; i < numSamples; ++i)
+        out[i] = renderOneSample<true> (voice, in, settings, frames[i], catSamples, run);
 }

@@ -88,6 +88,11 @@ void startVoiceForNote (Voice& voice, int note, float velocity, int waveform, bo
 float renderVoiceSample (Voice& voice, const RenderSettings& settings, const ModulationFrame& frame, double sampleRate,
                          const CatSampleBank& catSamples) noexcept;
 
+/** The next numSamples samples of a voice into `out`, sample i with the modulation
+    frames[i] (as many calls of renderVoiceSample, in less time). */
+void renderVoiceRun (Voice& voice, const RenderSettings& settings, const ModulationFrame* frames, double sampleRate,
+                     const CatSampleBank& catSamples, float* out, int numSamples) noexcept;
+
 /** The next numSamples samples of a voice into `out`, all with the same modulation
     (as many calls of renderVoiceSample, in less time). */
 void renderVoice (Voice& voice, const RenderSettings& settings, const ModulationFrame& frame, double sampleRate,
