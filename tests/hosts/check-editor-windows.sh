@@ -143,6 +143,18 @@ close_lv2_ui() {
     PIDS=("${PIDS[@]/$JALV_PID}")
     grep -Eqi "segmentation|aborted|core dumped" "$log" && { show_log "$log"; fail "jalv.gtk3 crashed on closing"; }
     [ $rc -eq 0 ] || { show_log "$log"; fail "jalv.gtk3 exited with $rc on closing"; }
+    # The class library's assertions (logged in this build too), kept for the summary.
+    grep -h "JUCE Assertion failure" "$log" >>"$WORK/assertions.txt" 2>/dev/null
+    return 0
+}
+
+# note_assertions: the assertions the runs logged, each with its count. One is expected:
+# at the host's exit the wrapper's last class-library shutdown deletes the image cache,
+# whose timer is still set, on the host's thread after the plug-in's message thread has
+# stopped (juce_Timer.cpp:325).
+note_assertions() {
+    [ -s "$WORK/assertions.txt" ] || return 0
+    sort "$WORK/assertions.txt" | uniq -c | while read -r count text; do note "logged $count times: $text"; done
 }
 
 mode=${1:-}
@@ -240,6 +252,7 @@ case $mode in
     out=$("$PYTHON" "$HOSTS_DIR/hostcheck.py" analyse "$WORK/last.wav" --expect-sound)
     rc=$?
     note "the last run's recording: $(echo "$out" | head -n 1)"
+    note_assertions
     [ $rc -eq 0 ] || fail "the last run's recording: $(echo "$out" | tail -n 1 | sed 's/^FAIL: //')"
     echo "ok: $CYCLES runs of jalv.gtk3 opened, hid, showed and closed the LV2's interface while the note loop played ($(( SECONDS - started_at )) s)"
     ;;
