@@ -401,6 +401,42 @@ TEST (PluginState, AHostThreadRestoresWhileTheMessageThreadWritesMovedParameters
     EXPECT_TRUE (zorvel::stateFlag (r.p.apvts.state, zorvel::StateKey::sparksOn));
 }
 
+// The window asks for the level while it paints (each knob's value text depends on it),
+// outside its timer and so outside the patch lock; the level reads "gyrabbleMode" from the
+// live tree, which a host thread's restore replaces. Reading it while the tree was swapped
+// was a data race (ThreadSanitizer reported it with the window open); the read now takes
+// the lock the swap holds.
+TEST (PluginState, TheLevelIsReadWhileAHostThreadRestores)
+{
+    Rig r;
+    Rig source;
+    ZorvelAudioProcessor::LevelSwitch toCat;
+    toCat.target = zorvel::Level::cat;
+    ASSERT_TRUE (source.p.switchLevel (toCat));
+    const auto catBlob = source.save();
+    const auto baseBlob = r.save();
+
+    std::atomic<bool> done { false };
+    std::thread host ([&]
+    {
+        for (int i = 0; i < 40; ++i)
+            r.restore (i % 2 == 0 ? catBlob : baseBlob);
+        done = true;
+    });
+
+    int reads = 0, gameReads = 0;
+    while (! done)
+    {
+        gameReads += r.p.currentLevel() == zorvel::Level::game ? 1 : 0;
+        ++reads;
+    }
+    host.join();
+
+    EXPECT_GT (reads, 0);
+    EXPECT_EQ (gameReads, 0) << "neither state is at the game level";
+    EXPECT_EQ (r.p.currentLevel(), zorvel::Level::base) << "the last of the restores was of the base-level state";
+}
+
 TEST (PluginState, StoredCopyKeepsLiveKeysInPlaceAndAppendsTheStorageKeys)
 {
     Rig r;

@@ -33,6 +33,12 @@ int main (int argc, char** argv)
 
     // No test ever writes into the real home folder.
     zorvel::test::ScopedTemporaryHome home;
+
+    // The unit tests run without a display. Without DISPLAY the class library's window system
+    // would try ":0", and attach to whatever X server runs there (the window tests' private
+    // Xvfb, running beside this suite, takes :0 when it is free): when that server went away
+    // mid-run, the whole suite died of an X I/O error. Name a display that cannot exist.
+    setenv ("DISPLAY", ":65535", 1);
     juce::ScopedJuceInitialiser_GUI juce;
 
     AssertionsFailTests assertions;

@@ -4,7 +4,9 @@
 # then runs what needs them, also side by side:
 #   - ThreadSanitizer (gcc): the threading tests: a host thread saving and restoring while
 #     the message thread changes patches, state restores on a host thread while an audio
-#     thread plays, the export's render thread;
+#     thread plays (also with the real editor open: built by the processor, its timer
+#     and the message loop running, painted into images and its pages turned; this build
+#     has no display, so the editor is a component), the export's render thread;
 #   - AddressSanitizer and UndefinedBehaviorSanitizer (clang, one build, also instrumented
 #     for libFuzzer): the whole unit suite, and the state and preset fuzzers, each for a
 #     bounded time from the committed corpus of crafted inputs, with a dictionary of XML
@@ -27,7 +29,8 @@ fuzz_seed="${FUZZ_SEED:-1}"
 common=(-G Ninja -DZORVEL_BUILD_PLUGINS=OFF -DZORVEL_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 started=$SECONDS
 
-# The tests that run threads against each other.
+# The tests that run threads against each other (HostThreads.* holds the restores with the
+# editor open).
 tsan_tests='PluginState.*:ParameterPatches.*:InitPatches.*:LevelSwitch.*:Preset*:HostThreads.*:EditorHook.*:RenderJob.*'
 # The tests that drive the audio path: the host sweep and runs, the engine's block loop.
 rtsan_tests='Levels/*:HostThreads.*:ParameterText.*:BlockDriver.*:RealtimeGuard.*:ProcessorShell.*'

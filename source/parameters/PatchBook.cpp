@@ -135,6 +135,9 @@ void PatchBook::restorePresetAuditionState (const juce::ValueTree& patch)
 //==============================================================================
 Level PatchBook::currentLevel() const
 {
+    // The live tree may be replaced by a host thread's restore at any moment (the window
+    // asks while it paints): read it under the lock the replacement holds.
+    const juce::ScopedLock lock (patchLock);
     return levelOf (catLevelFlag.load (std::memory_order_relaxed), stateFlag (apvts.state, StateKey::gyrabbleMode));
 }
 

@@ -62,7 +62,8 @@ public:
     void restorePresetAuditionState (const juce::ValueTree& patch);
 
     //==============================================================================
-    /** The level flag, and at the cat level the state key "gyrabbleMode". */
+    /** The level flag, and at the cat level the state key "gyrabbleMode". Any thread but
+        the audio thread (it reads the live tree under the patch lock). */
     Level currentLevel() const;
 
     const std::atomic<bool>& levelFlag() const noexcept { return catLevelFlag; }

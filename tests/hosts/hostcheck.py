@@ -14,6 +14,10 @@ Sub-commands:
   analyse WAV [--expect-hz HZ] [--expect-sound]
                                    report level, onset and first pitch of a render
   differ WAV_A WAV_B               require two renders to be audibly different
+  lv2-state BLOB URI OUT_DIR [--set KEY=VALUE]...
+                                   write an LV2 state folder (state.ttl, manifest.ttl) holding
+                                   the instrument's saved state BLOB (as its LV2 wrapper stores
+                                   it), with properties of its root element set first
   choice-automation WAV --filter-at S --limiter-at S
                                    require a filter type lane (low-pass to high-pass at S)
                                    and a limiter mode lane (Transparent to Soft Clip at S)
@@ -598,6 +602,75 @@ def choice_automation(path, filter_at, limiter_at):
 
 
 # ---------------------------------------------------------------------------
+# LV2 state folders
+
+STATE_MAGIC = 0x21324356  # the class library's binary XML frame: "VC2!", length, UTF-8 text
+
+
+def read_state_xml(blob):
+    if len(blob) < 9 or struct.unpack_from("<I", blob, 0)[0] != STATE_MAGIC:
+        fail("not a saved state (no binary XML frame)")
+    length = struct.unpack_from("<i", blob, 4)[0]
+    if length <= 0 or length > len(blob) - 8:
+        fail("the saved state's frame names %d bytes, %d are there" % (length, len(blob) - 8))
+    return blob[8:8 + length].rstrip(b"\0").decode("utf-8")
+
+
+def write_state_blob(xml_text):
+    data = xml_text.encode("utf-8")
+    return struct.pack("<Ii", STATE_MAGIC, len(data)) + data + b"\0"
+
+
+def set_root_properties(xml_text, settings):
+    """Sets attributes of the root element in place (the rest of the text stays as it is)."""
+    match = re.search(r"<([A-Za-z_][\w.-]*)((?:\s+[\w.:-]+=\"[^\"]*\")*)\s*(/?)>", xml_text)
+    if match is None:
+        fail("the saved state has no root element")
+    attributes = match.group(2)
+    for key, value in settings:
+        if not re.fullmatch(r"[A-Za-z_][\w.-]*", key):
+            fail("not a property name: %r" % key)
+        escaped = value.replace("&", "&amp;").replace("\"", "&quot;").replace("<", "&lt;")
+        pattern = r"(\s%s=)\"[^\"]*\"" % re.escape(key)
+        if re.search(pattern, attributes):
+            attributes = re.sub(pattern, lambda m: '%s"%s"' % (m.group(1), escaped), attributes)
+        else:
+            attributes += ' %s="%s"' % (key, escaped)
+    return xml_text[:match.start(2)] + attributes + xml_text[match.end(2):]
+
+
+JUCE_BASE64 = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"
+
+
+def juce_base64(data):
+    """The class library's own text form of a memory block, which its LV2 wrapper stores and
+    reads back: the size, a dot, then six bits a character from the lowest bit of the first
+    byte up (not RFC 4648)."""
+    chars = []
+    for i in range(0, len(data), 3):
+        group = int.from_bytes(data[i:i + 3], "little")
+        chars.extend(JUCE_BASE64[(group >> shift) & 63] for shift in (0, 6, 12, 18))
+    return "%d.%s" % (len(data), "".join(chars[:(len(data) * 8 + 5) // 6]))
+
+
+def write_lv2_state(blob_path, uri, out_dir, settings):
+    with open(blob_path, "rb") as f:
+        xml_text = set_root_properties(read_state_xml(f.read()), settings)
+    text = juce_base64(write_state_blob(xml_text))
+    os.makedirs(out_dir, exist_ok=True)
+    prefixes = ("@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+                "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+                "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+                "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n\n")
+    with open(os.path.join(out_dir, "state.ttl"), "w") as f:
+        f.write(prefixes + "<>\n\ta pset:Preset ;\n\tlv2:appliesTo <%s> ;\n\tstate:state [\n\t\t<%s:StateString> \"%s\"\n\t] .\n"
+                % (uri, uri, text))
+    with open(os.path.join(out_dir, "manifest.ttl"), "w") as f:
+        f.write(prefixes + "<state.ttl>\n\ta pset:Preset ;\n\tlv2:appliesTo <%s> ;\n\trdfs:seeAlso <state.ttl> .\n" % uri)
+    return xml_text
+
+
+# ---------------------------------------------------------------------------
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -643,6 +716,12 @@ def main():
     p.add_argument("--min-difference-db", type=float, default=-20.0,
                    help="the difference signal must be at least this loud relative to the louder render")
 
+    p = sub.add_parser("lv2-state")
+    p.add_argument("blob")
+    p.add_argument("uri")
+    p.add_argument("out_dir")
+    p.add_argument("--set", action="append", default=[], metavar="KEY=VALUE")
+
     p = sub.add_parser("choice-automation")
     p.add_argument("wav")
     p.add_argument("--filter-at", type=float, required=True)
@@ -679,6 +758,15 @@ def main():
                 if abs(off) > args.tolerance_semitones:
                     fail("first pitch %.1f Hz is %+.2f semitones from the expected %.1f Hz"
                          % (result["pitch"], off, args.expect_hz))
+        elif args.command == "lv2-state":
+            settings = []
+            for item in args.set:
+                key, sep, value = item.partition("=")
+                if not sep:
+                    fail("--set wants KEY=VALUE, got %r" % item)
+                settings.append((key, value))
+            write_lv2_state(args.blob, args.uri, args.out_dir, settings)
+            print("wrote %s/state.ttl%s" % (args.out_dir, "".join(" (%s=%s)" % kv for kv in settings)))
         elif args.command == "choice-automation":
             print(choice_automation(args.wav, args.filter_at, args.limiter_at))
         elif args.command == "differ":

@@ -170,6 +170,20 @@ void ValidationHost::checkOutput (const juce::AudioBuffer<float>& buffer)
 void ValidationHost::setParameter (int index, float normalised)
 {
     auto* parameter = parameters()[index];
+
+    // With an editor open, a change made on the message thread moves the editor's control at
+    // once (the class library's attachments do that there, and it allocates): only the file
+    // opens count then. The runs without an editor hold the processor's own listeners to none.
+    if (editorSession != nullptr && juce::MessageManager::existsAndIsCurrentThread())
+    {
+        ScopedRealtimeCheck check;
+        parameter->setValueNotifyingHost (normalised);
+        blockReport.fileOpens += check.fileOpens();
+        if (check.fileOpens() != 0 && blockReport.firstProblem.empty())
+            blockReport.firstProblem = "setting " + parameter->getName (64).toStdString() + " opened a file";
+        return;
+    }
+
     ScopedRealtimeCheck check;
     parameter->setValueNotifyingHost (normalised);
     blockReport.allocations += check.allocations();

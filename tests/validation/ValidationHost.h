@@ -105,7 +105,8 @@ public:
 
     /** Sets a host-facing parameter the way host automation does (a normalised value, the
         listeners told). Counts allocations and file opens into the report: a parameter
-        change arrives on the audio thread in most hosts. */
+        change arrives on the audio thread in most hosts. (With an editor open and on the
+        message thread, where the editor's controls follow at once, file opens only.) */
     void setParameter (int index, float normalised);
 
     /** Random values for every parameter. */
