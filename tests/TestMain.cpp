@@ -26,11 +26,6 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
 
-    // The unit suite runs without a display (the window tests are a program of their own):
-    // with none set, the class library would try ":0.0", where a virtual server that a
-    // window check started beside us may be running.
-    setenv ("DISPLAY", ":65535", 1);
-
     // No test ever writes into the real home folder.
     zorvel::test::ScopedTemporaryHome home;
 
