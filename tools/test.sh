@@ -23,6 +23,19 @@ elapsed() {
     echo "$(( SECONDS - started )) s"
 }
 
+# await JOB NAME LOG SUMMARY_PATTERN TAIL_LINES: waits for a background job; on success
+# prints the log's summary line, on failure counts NAME as failed and shows the log's end.
+await() {
+    if wait "$1"; then
+        echo "== $2 passed ($(elapsed))"
+        grep -E "$4" "$3" | tail -1
+    else
+        failed+=("$2")
+        echo "== $2 failed:"
+        tail -"$5" "$3"
+    fi
+}
+
 tools/install-deps.sh --with-tests || exit 1
 tools/build.sh build Release -DZORVEL_WERROR=ON || exit 1
 echo "== Release build done ($(elapsed))"
@@ -48,26 +61,12 @@ echo "== Sanitizer checks done ($(elapsed))"
 (cd build && ctest --output-on-failure --parallel "$jobs" --timeout 900 -L hosts --repeat until-pass:2) || failed+=("real-host checks")
 echo "== Real-host checks done ($(elapsed))"
 
-if wait "$debug_job"; then
-    echo "== Debug unit tests passed ($(elapsed))"
-    grep -E "tests passed|tests failed" build-debug.log | tail -1
-else
-    failed+=("Debug build or unit tests")
-    echo "== Debug build or unit tests failed:"
-    tail -150 build-debug.log
-fi
+await "$debug_job" "Debug build and unit tests" build-debug.log "tests passed|tests failed" 150
 
 (cd build && ctest --output-on-failure --parallel "$jobs" --timeout 900 -LE hosts) || failed+=("Release unit tests")
 echo "== Release unit tests done ($(elapsed))"
 
-if wait "$leak_job"; then
-    echo "== Leak check passed"
-    grep -E "definitely lost|All heap blocks were freed" build-leaks.log | tail -1
-else
-    failed+=("leak check")
-    echo "== Leak check failed:"
-    tail -80 build-leaks.log
-fi
+await "$leak_job" "Leak check" build-leaks.log "definitely lost|All heap blocks were freed" 80
 
 if [ ${#failed[@]} -ne 0 ]; then
     printf 'FAILED: %s\n' "${failed[@]}"

@@ -1,7 +1,7 @@
 #include "game/GameSession.h"
 
 #include "parameters/StateKeys.h"
-#include "persistence/SafeXml.h"
+#include "persistence/PluginState.h"
 #include "processor/PluginProcessor.h"
 
 namespace zorvel::game
@@ -24,23 +24,10 @@ ZorvelAudioProcessor::LevelSwitch levelChange (Level target, Entry entry, const 
     return change;
 }
 
-juce::String patchText (const juce::ValueTree& patch)
+/** The return patch the state keeps as text: read as every stored patch is; anything but a patch counts as none. */
+juce::ValueTree storedReturnPatch (const juce::ValueTree& state)
 {
-    if (! patch.isValid())
-        return {};
-    const auto xml = patch.createXml();
-    return xml != nullptr ? xml->toString() : juce::String();
-}
-
-/** A return patch kept as text in the state: read with the safe reader; anything but a patch counts as none. */
-juce::ValueTree patchFromText (const juce::String& text)
-{
-    if (text.isEmpty())
-        return {};
-    const auto xml = parseUntrustedXml (text, patchTextXmlLimits);
-    if (xml == nullptr)
-        return {};
-    auto tree = valueTreeFromUntrustedXml (*xml);
+    auto tree = usableStoredPatch (state, StateKey::gyrabbleReturnPatchXml);
     return tree.hasType ("PARAMETERS") ? tree : juce::ValueTree();
 }
 } // namespace
@@ -85,7 +72,7 @@ void GameSession::enter (bool withVoice)
     returnPatch = processor.capturePresetAuditionState();
     const int current = view.currentPage();
     returnPage = current == page::sparks ? page::main : juce::jlimit (0, page::count - 1, current);
-    setStateValue (state, StateKey::gyrabbleReturnPatchXml, patchText (returnPatch));
+    setStateValue (state, StateKey::gyrabbleReturnPatchXml, storedPatchText (returnPatch));
     setStateValue (state, StateKey::gyrabbleReturnPage, returnPage);
     returnSparksOn = stateFlag (state, StateKey::sparksOn);
     setStateValue (state, StateKey::gyrabbleReturnSparksOn, returnSparksOn);
@@ -130,7 +117,7 @@ void GameSession::enter (bool withVoice)
 void GameSession::recoverReturnStateFromTree()
 {
     const auto& state = processor.apvts.state;
-    returnPatch = patchFromText (stateText (state, StateKey::gyrabbleReturnPatchXml));
+    returnPatch = storedReturnPatch (state);
     returnPage = stateIntInRange (state, StateKey::gyrabbleReturnPage, 0, page::count - 1);
     returnSparksOn = stateFlag (state, StateKey::gyrabbleReturnSparksOn);
 }

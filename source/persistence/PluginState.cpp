@@ -8,11 +8,6 @@ namespace
 {
 constexpr juce::uint32 blobMagic = 0x21324356; // "VC2!"
 
-juce::String patchText (const juce::ValueTree& patch)
-{
-    return patch.isValid() ? patch.toXmlString() : juce::String();
-}
-
 using zorvel::StateKey;
 
 /** A patch taken from a state for a patch slot, its parameter values bounded, when its text
@@ -23,7 +18,7 @@ juce::ValueTree fittingPatch (juce::ValueTree patch, StateKey slot)
     if (! patch.isValid())
         return {};
     zorvel::dropOversizedValues (patch);
-    return zorvel::fitsStored (patchText (patch), slot) ? patch : juce::ValueTree();
+    return zorvel::fitsStored (zorvel::storedPatchText (patch), slot) ? patch : juce::ValueTree();
 }
 
 /** A copy of the stored tree without the keys only the stored state has, and without the level. */
@@ -52,6 +47,11 @@ juce::ValueTree& slotOfText (zorvel::PatchBook& p, StateKey key)
 
 namespace zorvel
 {
+juce::String storedPatchText (const juce::ValueTree& patch)
+{
+    return patch.isValid() ? patch.toXmlString() : juce::String();
+}
+
 juce::ValueTree usableStoredPatch (const juce::ValueTree& stored, StateKey key)
 {
     const auto text = stateText (stored, key);
@@ -82,7 +82,7 @@ void writePluginState (PatchBook& book, juce::MemoryBlock& destData)
         if (key.restored == RestoredBy::levelFlag)
             stored.setProperty (key.id, book.levelFlag().load (std::memory_order_relaxed), nullptr);
         else if (key.restored == RestoredBy::patchSlot)
-            stored.setProperty (key.id, patchText (slotOfText (book, k)), nullptr);
+            stored.setProperty (key.id, storedPatchText (slotOfText (book, k)), nullptr);
         else if (key.storedCopyOnly)
             stored.setProperty (key.id, key.defaultValue, nullptr);
         else if (keptByEveryPatchChange (key.kept) && ! stored.hasProperty (key.id))

@@ -20,4 +20,7 @@ void restorePluginState (PatchBook& book, const void* data, int sizeInBytes);
     values bounded; an invalid tree when the text is empty, does not parse or takes more
     than the key's bound as the next save would write it. */
 juce::ValueTree usableStoredPatch (const juce::ValueTree& tree, StateKey key);
+
+/** A patch as the state keeps it under a patch key: its XML text, empty for no patch. */
+juce::String storedPatchText (const juce::ValueTree& patch);
 } // namespace zorvel
