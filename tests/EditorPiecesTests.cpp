@@ -353,7 +353,6 @@ struct ReadBack
     }
 };
 
-juce::String patchText (const juce::ValueTree& patch) { return patch.toXmlString(); }
 } // namespace
 
 TEST (EditorSettings, ReadBackTable)
@@ -402,50 +401,6 @@ TEST (EditorSettings, ReadBackTable)
         };
         EXPECT_EQ (members.at (c.member), c.expected);
         EXPECT_EQ (r.state[c.key], c.expected) << "written back";
-    }
-}
-
-TEST (EditorSettings, ReturnKeysOnlyAtTheGameLevelAndOnlyThroughTheSafeReader)
-{
-    ReadBack r;
-    const auto patch = r.p.captureParameterPatch();
-    r.state.setProperty ("gyrabbleReturnPatchXml", patchText (patch), nullptr);
-    r.state.setProperty ("gyrabbleReturnPage", 9, nullptr);
-    r.state.setProperty ("gyrabbleReturnSparksOn", false, nullptr);
-
-    // Base level with a stale game flag: the game is off and the return keys are not read.
-    r.state.setProperty ("gyrabbleMode", true, nullptr);
-    auto s = r.read (false);
-    EXPECT_FALSE (s.gyrabbleMode);
-    EXPECT_FALSE ((bool) r.state["gyrabbleMode"]);
-    EXPECT_FALSE (s.gyrabbleReturnPatch.isValid());
-    EXPECT_EQ (s.gyrabbleReturnPage, 0);
-    EXPECT_TRUE (s.gyrabbleReturnSparksOn);
-
-    r.state.setProperty ("gyrabbleMode", true, nullptr);
-    s = r.read (true);
-    ASSERT_TRUE (s.gyrabbleMode);
-    EXPECT_TRUE (s.gyrabbleReturnPatch.isEquivalentTo (patch));
-    EXPECT_EQ (s.gyrabbleReturnPage, 7);
-    EXPECT_FALSE (s.gyrabbleReturnSparksOn);
-    EXPECT_EQ ((int) r.state["gyrabbleReturnPage"], 9) << "the return keys are the game's to write";
-
-    r.state.setProperty ("gyrabbleReturnPage", -2, nullptr);
-    EXPECT_EQ (r.read (true).gyrabbleReturnPage, 0);
-
-    // Texts that are no usable patch leave the return patch invalid: not XML, a document
-    // type the class library's reader would follow, nesting past the limit, an oversized text.
-    const juce::String bad[] = {
-        "not xml at all",
-        "<?xml version=\"1.0\"?><!DOCTYPE p [<!ENTITY e \"x\">]><PARAMETERS a=\"&e;\"/>",
-        test::nestedElements (40),
-        "<PARAMETERS><PARAM id=\"x\" value=\"" + juce::String::repeatedString ("9", 40000) + "\"/></PARAMETERS>",
-        "",
-    };
-    for (const auto& text : bad)
-    {
-        r.state.setProperty ("gyrabbleReturnPatchXml", text, nullptr);
-        EXPECT_FALSE (r.read (true).gyrabbleReturnPatch.isValid()) << text.substring (0, 60);
     }
 }
 

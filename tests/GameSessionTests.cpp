@@ -278,6 +278,58 @@ TEST (GameSession, AfterTheWindowIsReopenedLeavingRestoresFromTheStoredReturnPat
     EXPECT_FALSE ((bool) base.apvts.state["gyrabbleMode"]);
 }
 
+TEST (GameSession, ReturnKeysOnlyAtTheGameLevelAndOnlyThroughTheSafeReader)
+{
+    zorvel::test::ScopedTemporaryHome home;
+    ZorvelAudioProcessor p;
+    Session s (p);
+    const auto patch = p.captureParameterPatch();
+    s.state().setProperty ("gyrabbleReturnPatchXml", patch.toXmlString(), nullptr);
+    s.state().setProperty ("gyrabbleReturnPage", 9, nullptr);
+    s.state().setProperty ("gyrabbleReturnSparksOn", false, nullptr);
+
+    // Base level with a stale game flag: the game is off and the return keys are not read.
+    p.setLevelFlag (false);
+    s.state().setProperty ("gyrabbleMode", true, nullptr);
+    s.session.readBackOnOpen();
+    EXPECT_FALSE (s.session.gameMode);
+    EXPECT_FALSE ((bool) s.state()["gyrabbleMode"]);
+    EXPECT_FALSE (s.session.returnPatch.isValid());
+    EXPECT_EQ (s.session.returnPage, 0);
+    EXPECT_TRUE (s.session.returnSparksOn);
+
+    p.setLevelFlag (true);
+    s.state().setProperty ("gyrabbleMode", true, nullptr);
+    s.session.readBackOnOpen();
+    ASSERT_TRUE (s.session.gameMode);
+    EXPECT_TRUE (s.session.returnPatch.isEquivalentTo (patch));
+    EXPECT_EQ (s.session.returnPage, 7);
+    EXPECT_FALSE (s.session.returnSparksOn);
+    EXPECT_EQ ((int) s.state()["gyrabbleReturnPage"], 9) << "the return keys are written only by entering and leaving";
+
+    s.state().setProperty ("gyrabbleReturnPage", -2, nullptr);
+    s.session.readBackOnOpen();
+    EXPECT_EQ (s.session.returnPage, 0);
+
+    // Texts that are no usable patch leave the return patch invalid: not XML, a document
+    // type the class library's reader would follow, nesting past the limit, an oversized
+    // text, another root than a patch's.
+    const juce::String bad[] = {
+        "not xml at all",
+        "<?xml version=\"1.0\"?><!DOCTYPE p [<!ENTITY e \"x\">]><PARAMETERS a=\"&e;\"/>",
+        zorvel::test::nestedElements (40),
+        "<PARAMETERS><PARAM id=\"x\" value=\"" + juce::String::repeatedString ("9", 40000) + "\"/></PARAMETERS>",
+        "<NOTAPATCH/>",
+        "",
+    };
+    for (const auto& text : bad)
+    {
+        s.state().setProperty ("gyrabbleReturnPatchXml", text, nullptr);
+        s.session.readBackOnOpen();
+        EXPECT_FALSE (s.session.returnPatch.isValid()) << text.substring (0, 60);
+    }
+}
+
 TEST (GameSession, TheOrbIntroWaitsForTheEnteringVoiceOver)
 {
     zorvel::test::CatProcessor cat;

@@ -2,7 +2,6 @@
 
 #include "editor/EditorLayout.h"
 #include "parameters/StateKeys.h"
-#include "persistence/PluginState.h"
 #include "persistence/ScoreGuard.h"
 
 namespace zorvel::editor
@@ -22,13 +21,6 @@ EditorSettings readBackEditorSettings (juce::ValueTree& state, bool catLevel)
 
     s.uiScalePercent = normalisedUiScale (stateInt (state, StateKey::uiScalePercent));
     setStateValue (state, StateKey::uiScalePercent, s.uiScalePercent);
-
-    if (s.gyrabbleMode)
-    {
-        s.gyrabbleReturnPatch = usableStoredPatch (state, StateKey::gyrabbleReturnPatchXml);
-        s.gyrabbleReturnPage = juce::jlimit (0, 7, stateInt (state, StateKey::gyrabbleReturnPage));
-        s.gyrabbleReturnSparksOn = stateFlag (state, StateKey::gyrabbleReturnSparksOn);
-    }
 
     setStateValue (state, StateKey::sparksOn, s.sparksOn);
     setStateValue (state, StateKey::gyrabbleVoiceoversOn, s.gyrabbleVoiceoversOn);

@@ -19,17 +19,12 @@ struct EditorSettings
     bool gyrabbleAltBackgroundLatched = false;
     bool gyrabbleMode = false;             // only at the cat level
     int uiScalePercent = 100;              // 100, 150 or 200
-
-    // Read only when the game level is on (the window opened inside it).
-    juce::ValueTree gyrabbleReturnPatch;   // invalid unless the stored text is a usable patch
-    int gyrabbleReturnPage = 0;            // 0..7
-    bool gyrabbleReturnSparksOn = true;
 };
 
 /** Reads the settings from the live state tree (with the typed model's defaults for absent
     keys), normalises them and writes them back without an undo manager: the scale right
     after its normalisation, then the eight switches and counts. The return keys are read
-    only, and only at the game level. `catLevel` is the processor's level flag; below it the
+    only by the game level. `catLevel` is the processor's level flag; below it the
     game flag is false whatever the tree says. The caller holds the patch lock. */
 EditorSettings readBackEditorSettings (juce::ValueTree& state, bool catLevel);
 } // namespace zorvel::editor
