@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 juce::File modeFileIn (const juce::File& home)
@@ -80,6 +82,31 @@ TEST (ModeFile, WritesExactlyOneWord)
     ZorvelAudioProcessor::savePersistentCatModeSetting (true);
     ZorvelAudioProcessor p;
     EXPECT_TRUE (p.whiskelModeActive.load());
+}
+
+TEST (ModeFile, TheSameWordIsNotWrittenAgain)
+{
+    zorvel::test::ScopedTemporaryHome home;
+    const auto file = modeFileIn (home.path());
+    // A write replaces the file through a temporary one, so a new file has a new inode.
+    auto inode = [&file]
+    {
+        struct stat s {};
+        return ::stat (file.getFullPathName().toRawUTF8(), &s) == 0 ? (long long) s.st_ino : -1LL;
+    };
+
+    ZorvelAudioProcessor::savePersistentCatModeSetting (true);
+    const auto first = inode();
+    ASSERT_NE (first, -1LL);
+    ZorvelAudioProcessor::savePersistentCatModeSetting (true);
+    EXPECT_EQ (inode(), first) << "the file already held the word";
+
+    // Anything but exactly the word is written over, even when it reads as the same level.
+    file.replaceWithText (" whiskel\r\n", false, false, nullptr);
+    ZorvelAudioProcessor::savePersistentCatModeSetting (true);
+    EXPECT_EQ (file.loadFileAsString(), "Whiskel");
+    ZorvelAudioProcessor::savePersistentCatModeSetting (false);
+    EXPECT_EQ (file.loadFileAsString(), "Zorvel");
 }
 
 TEST (ProcessorShell, DefaultPatchesAndCachedValues)

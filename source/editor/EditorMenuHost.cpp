@@ -58,8 +58,7 @@ void EditorMenuHost::applyUiScale (int percent) { editor.applyUiScale (percent);
 
 void EditorMenuHost::showAboutOverlay()
 {
-    editor.updateGyrabbleLeaderboard();
-    editor.openAboutOverlay();
+    editor.openAboutOverlay(); // brings the leaderboard up to date first
 }
 
 void EditorMenuHost::setGameMode (bool on) { editor.setGyrabbleModeFromMenu (on); }

@@ -4,6 +4,8 @@
 #include "persistence/SafeXml.h"
 #include "persistence/UserFolders.h"
 
+#include <cstring>
+
 namespace zorvel::modefile
 {
 juce::File location()
@@ -15,9 +17,19 @@ juce::File location()
 
 void write (bool catLevel)
 {
+    const auto file = location();
+    const juce::String word (catLevel ? "Whiskel" : "Zorvel");
+
+    // Every preset load and level change writes the file; a file that already holds exactly
+    // the word is left as it is (no write and flush to the disk each time).
+    juce::MemoryBlock bytes;
+    if (readRegularFile (file, 4096, bytes, false) && bytes.getSize() == word.getNumBytesAsUTF8()
+        && std::memcmp (bytes.getData(), word.toRawUTF8(), bytes.getSize()) == 0)
+        return;
+
     // Written through a temporary file in the same folder that replaces the old one only once
     // all of it is on the disk; a failed write (a full disk) keeps the old content and is ignored.
-    replaceFileSafely (location(), juce::String (catLevel ? "Whiskel" : "Zorvel"));
+    replaceFileSafely (file, word);
 }
 
 bool namesCatLevel()
